@@ -1,0 +1,148 @@
+// The data module's audit log, rights lookup, document-repository paths and first-run set-up.
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/DataMod.h"
+#include "core/ErrorLog.h"
+#include "core/Globals.h"
+#include "platform/format/Format.h"
+
+namespace zl {
+namespace {
+
+// The most paths issued into one numbered folder of the repository.
+constexpr int kPathsPerFolder = 1000;
+
+// Cancels a pending edit of the settings row when a routine fails half-way, so the row is never
+// left in edit state for the next user of the shared query.
+class SettingsEditGuard {
+  public:
+    explicit SettingsEditGuard(db::Query& q) : q_(q) {}
+    ~SettingsEditGuard() {
+        if (q_.State() == db::DataSetState::dsEdit || q_.State() == db::DataSetState::dsInsert)
+            q_.Cancel();
+    }
+    SettingsEditGuard(const SettingsEditGuard&) = delete;
+    SettingsEditGuard& operator=(const SettingsEditGuard&) = delete;
+
+  private:
+    db::Query& q_;
+};
+
+std::string WithSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+void TDataMod::logEvent(const std::string& descr, const std::string& extra, int recordId,
+                        int dimId) noexcept {
+    try {
+        if (!openQuery(localConn, qAudit, "TDataMod.logEvent",
+                       "select * from audit where audit_id=0"))
+            return;
+        if (!Append(qAudit, "TDataMod.logEvent")) {
+            qAudit.Close();
+            return;
+        }
+        const format::TDateTime now = format::Now();
+        qAudit.FieldByName("audit_dt")
+            .SetAsString(format::FormatDateTime("yyyy/MM/dd", now) + " " +
+                         format::FormatDateTime("hh:mm:ss", now));
+        qAudit.FieldByName("audit_descr").SetAsString(descr);
+        qAudit.FieldByName("audit_extra").SetAsString(extra);
+        qAudit.FieldByName("sys_user_id").SetAsInteger(CurUserId);
+        qAudit.FieldByName("dimension_id").SetAsInteger(dimId);
+        qAudit.FieldByName("record_id").SetAsInteger(recordId);
+        qAudit.Post();
+        qAudit.Close();
+    } catch (...) {
+        // The audit log never disturbs the action it records.
+        qAudit.Close();
+    }
+}
+
+bool TDataMod::checkRight(int user, int op) {
+    try {
+        if (!openQuery(qSysOp,
+                       "select * from usr_op where sys_op_id=" + std::to_string(op) +
+                           " and sys_usr_id=" + std::to_string(user),
+                       "TDataMod.checkRight"))
+            return false;
+        if (!qSysOp.IsEmpty())
+            return true;
+        // Operation 1 stands for every operation.
+        if (!openQuery(
+                qSysOp,
+                "select * from usr_op where sys_op_id=1 and sys_usr_id=" + std::to_string(user),
+                "TDataMod.checkRight"))
+            return false;
+        const bool allowed = !qSysOp.IsEmpty();
+        qSysOp.Close();
+        return allowed;
+    } catch (const std::exception& e) {
+        LogError("TDataMod.checkRight", e.what(), "");
+        return false;
+    }
+}
+
+std::string TDataMod::NewDocPath(const std::string& prefix, const std::string& ext) {
+    SettingsEditGuard guard(qConfig);
+    const std::string reports =
+        WithSeparator(qConfig.FieldByName("config_docrepository").AsString()) + "reports/";
+    int count = qConfig.FieldByName("config_doccounter").AsInteger() + 1;
+    if (count > kPathsPerFolder) {
+        qConfig.Edit();
+        qConfig.FieldByName("config_curdocdir")
+            .SetAsInteger(qConfig.FieldByName("config_curdocdir").AsInteger() + 1);
+        qConfig.Post();
+        count = 1;
+    }
+    const std::string folder =
+        reports + format::Format("%.10d", qConfig.FieldByName("config_curdocdir").AsInteger());
+    // The folder may be new, or the repository may have lost it: make sure it is there.
+    std::filesystem::create_directories(folder);
+    qConfig.Edit();
+    qConfig.FieldByName("config_doccounter").SetAsInteger(count);
+    qConfig.Post();
+    const int key = nextID();
+    // A path on key 0 would name a report that is already filed.
+    if (key == 0)
+        throw std::runtime_error("No new document number could be issued.");
+    return folder + "/" + prefix + std::to_string(key) + ext;
+}
+
+void TDataMod::CheckFirst() noexcept {
+    try {
+        SettingsEditGuard guard(qConfig);
+        if (qConfig.FieldByName("config_firstflag").AsInteger() > 0)
+            return;
+        qConfig.Edit();
+        qConfig.FieldByName("config_dbpath").SetAsString(GetAppDataDir() + "db/zlm.dat");
+        qConfig.FieldByName("config_docrepository").SetAsString(GetAppDataDir() + "doc/");
+        qConfig.Post();
+        if (!Connect(zlmConn, MainDbConnectionString()))
+            return;
+        if (!openQuery(zlmConn, qAction, "TDataMod.CheckFirst", "select * from doc_template"))
+            return;
+        if (!qAction.IsEmpty()) {
+            qAction.First();
+            qAction.Edit();
+            qAction.FieldByName("doc_template_file")
+                .SetAsString(GetAppDataDir() + "doc/sampletemplate.rtf");
+            qAction.Post();
+        }
+        qAction.Close();
+        // Done once: later starts keep the settings the user may have changed since.
+        qConfig.Edit();
+        qConfig.FieldByName("config_firstflag").SetAsInteger(1);
+        qConfig.Post();
+    } catch (...) {
+        qAction.Close();
+    }
+}
+
+}  // namespace zl
