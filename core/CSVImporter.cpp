@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Unicode.h"
 #include "platform/format/Format.h"
+#include "platform/format/Utf8.h"
 
 namespace zl {
 namespace {
@@ -34,40 +35,16 @@ struct Record {
     std::vector<std::string> fields;
 };
 
-// The length of the UTF-8 sequence a lead byte begins and the least code point such a
-// sequence may carry; length 0 for a byte that begins none.
-std::pair<std::size_t, unsigned> SequenceOf(unsigned char lead) {
-    if (lead < 0x80)
-        return {1, 0};
-    if ((lead & 0xE0) == 0xC0)
-        return {2, 0x80};
-    if ((lead & 0xF0) == 0xE0)
-        return {3, 0x800};
-    if ((lead & 0xF8) == 0xF0)
-        return {4, 0x10000};
-    return {0, 0};
-}
-
 // The line of the first byte that is not part of valid UTF-8, or nullopt.
 std::optional<int> FirstLineNotUtf8(const std::string& text) {
     int line = 1;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead == '\n')
+        const std::size_t start = i;
+        const char32_t cp = format::DecodeUtf8(text, i);
+        if (format::IsBadByte(cp, start, i))
+            return line;
+        if (cp == '\n')
             ++line;
-        const auto [length, least] = SequenceOf(lead);
-        if (length == 0 || i + length > text.size())
-            return line;
-        unsigned code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return line;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return line;
-        i += length;
     }
     return std::nullopt;
 }

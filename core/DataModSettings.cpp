@@ -180,8 +180,8 @@ void TDataMod::CheckFirst() noexcept {
         if (!qAction.IsEmpty()) {
             qAction.First();
             qAction.Edit();
-            qAction.FieldByName("doc_template_file")
-                .SetAsString(GetAppDataDir() + "doc/sampletemplate.rtf");
+            // Relative to the data folder, where every workstation has its own copy.
+            qAction.FieldByName("doc_template_file").SetAsString("doc/sampletemplate.rtf");
             qAction.Post();
         }
         qAction.Close();

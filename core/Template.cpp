@@ -4,15 +4,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
 #include "core/DataMod.h"
+#include "core/ErrorLog.h"
 #include "core/Globals.h"
 #include "platform/db/Unicode.h"
 #include "platform/desktop/Files.h"
 #include "platform/format/Format.h"
+#include "platform/format/Utf8.h"
 
 namespace zl {
 
@@ -20,43 +21,6 @@ namespace {
 
 constexpr const char* kOpenTag = "Template.OpenTables";
 constexpr const char* kCleanTag = "Template.CleanTag";
-
-// The next code point of `text` at `at` (advanced past it); a byte that starts no valid UTF-8
-// sequence stands for U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, cp = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, cp = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, cp = lead & 0x07, least = 0x10000;
-    }
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++at;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++at;
-        return 0xFFFD;
-    }
-    at += length;
-    return cp;
-}
 
 void AppendUnicodeUnit(std::string& out, unsigned unit) {
     const int signedUnit =
@@ -74,13 +38,66 @@ bool IsFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+// The largest template merged: the whole file is held in memory on the window's thread.
+constexpr std::uintmax_t kLargestTemplate = std::uintmax_t{32} << 20;
+constexpr std::string_view kTooLarge = " is larger than 32 MB and cannot be merged.";
+
+// Reads the template file into `source`. False when it is larger than kLargestTemplate: refused
+// by its size before a byte is read, or once it has grown past that while it is read.
+bool ReadTemplate(const std::string& file, std::string& source) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kLargestTemplate)
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("The template file " + file + " cannot be read.");
+    source.clear();
+    source.reserve(error ? 0 : size);
+    std::string block(std::size_t{1} << 16, '\0');
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        source.append(block.data(), static_cast<std::size_t>(in.gcount()));
+        if (source.size() > kLargestTemplate)
+            return false;
+    }
+    if (in.bad())
+        throw std::runtime_error("The template file " + file + " cannot be read.");
+    return true;
+}
+
 }  // namespace
+
+std::string StoredTemplatePath(const std::string& path) {
+    const std::string dataFolder = GetAppDataDir();
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    if (error || dataFolder.empty())
+        return path;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(dataFolder, error);
+    if (error || !desktop::IsInside(file, folder))
+        return path;
+    return file.lexically_relative(folder).generic_string();
+}
+
+std::string TemplateFile(const std::string& stored) {
+    // The tail of every user's data folder, whatever the home folder it lies in.
+    constexpr std::string_view kDataFolderTail = "/tesmond/zlm/";
+    if (stored.empty())
+        return stored;
+    if (stored.front() != '/')
+        return GetAppDataDir() + stored;
+    const std::size_t tail = stored.find(kDataFolderTail);
+    if (tail == std::string::npos)
+        return stored;
+    return GetAppDataDir() + stored.substr(tail + kDataFolderTail.size());
+}
 
 std::string RtfText(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t cp = NextCodePoint(utf8, at);
+        const char32_t cp = format::DecodeUtf8(utf8, at);
         if (cp == '\r' || cp == '\n') {
             // A line break of any convention (CR LF, LF, CR) starts a new paragraph: RTF
             // readers ignore the bare line-end bytes.
@@ -118,20 +135,18 @@ bool Template::Merge(int templateId, int customerId, const std::string& outFile,
     if (!OpenTables())
         return false;
     const std::string templateFile =
-        qTemplate.IsEmpty() ? "" : qTemplate.FieldByName("doc_template_file").AsString();
+        qTemplate.IsEmpty() ? ""
+                            : TemplateFile(qTemplate.FieldByName("doc_template_file").AsString());
     if (!IsFile(templateFile)) {
         // Nothing is written: a path to a letter that was never made must not be handed on.
         ui::ShowMessage(owner, "Template file not found", "No template", ui::Icon::Warning);
         return false;
     }
     std::string source;
-    {
-        std::ifstream in(templateFile, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("The template file " + templateFile + " cannot be read.");
-        source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            throw std::runtime_error("The template file " + templateFile + " cannot be read.");
+    if (!ReadTemplate(templateFile, source)) {
+        ui::ShowMessage(owner, "The template file " + templateFile + std::string(kTooLarge),
+                        "No template", ui::Icon::Warning);
+        return false;
     }
     // The output is the empty file that reserved the letter's path (or a new one); a file with
     // content is somebody's letter and is never written over.

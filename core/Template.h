@@ -21,9 +21,9 @@ class Template {
     // Writes the template of doc_template row `templateId`, merged with customer `customerId`,
     // to `outFile`: a new file, or the empty one that reserved the path (a file with content is
     // never written over: that raises). True when the file was written. False, with no file made,
-    // when the template's file is missing (the user is told, the box owned by `owner`) or a
-    // query could not be opened (logged by the data module). A failure to read or write raises,
-    // after the partly written file has been removed.
+    // when the template's file is missing or larger than 32 MB (the user is told, the box owned
+    // by `owner`) or a query could not be opened (logged by the data module). A failure to read or
+    // write raises, after the partly written file has been removed.
     bool Merge(int templateId, int customerId, const std::string& outFile,
                ui::WindowHandle owner = nullptr);
 
@@ -48,6 +48,16 @@ class Template {
     // Writes the values of one tag (its raw text between the angle brackets).
     void WriteTag(const std::string& raw, std::ostream& output);
 };
+
+// What doc_template_file stores for the template file `path`: its path relative to the data
+// folder when the file lies inside it, so that every workstation sharing the main file finds its
+// own copy there; any other path as it stands.
+std::string StoredTemplatePath(const std::string& path);
+
+// The file a stored doc_template_file names on this workstation. A relative path lies in this
+// workstation's data folder, and so does an absolute one into any user's data folder
+// (".../tesmond/zlm/...", as older rows hold); any other path is taken as it stands.
+std::string TemplateFile(const std::string& stored);
 
 // A value as RTF text: "\", "{" and "}" escaped; a line break (CR LF, LF or CR) as "\par ";
 // every character beyond ASCII as "\uN?" with N the signed 16-bit UTF-16 code unit (two for a

@@ -593,11 +593,12 @@ INSERT INTO entity (entity_id, dimension_id, parent_id, region_id, customer_type
                     entity_taxrate, entity_discount)
 VALUES (5, 1, 0, 0, 0, 1, '[no customer]', '', '', '[no customer]  ', 0.0, 0.0);
 
--- The sample letter; the first start points doc_template_file at the installed copy.
+-- The sample letter. Its file lies in the data folder, so its path is relative to that folder:
+-- every workstation sharing this file finds its own installed copy.
 INSERT INTO doc_template (doc_template_id, dimension_id, allow_delete, doc_template_name,
                           doc_template_descr, doc_template_file)
 VALUES (11, 26, 0, 'sampletemplate.rtf', 'Sample business letter to a customer',
-        'sampletemplate.rtf');
+        'doc/sampletemplate.rtf');
 
 -- Entity kinds. dimension_query is the view a list shows: key first, allow_delete, the
 -- parent column and the type filter column, then the display columns.

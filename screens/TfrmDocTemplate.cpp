@@ -12,12 +12,20 @@
 #include "core/DataMod.h"
 #include "core/ErrorLog.h"
 #include "core/Globals.h"
+#include "core/Template.h"
 #include "screens/DialogSupport.h"
 
 namespace zl {
 namespace {
 
 constexpr int kDocTemplates = 26;
+
+// The template's file on this workstation; "" when no file is there.
+std::string ExistingFileOf(db::Query& templates) {
+    const std::string file = TemplateFile(templates.FieldByName("doc_template_file").AsString());
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error) ? file : "";
+}
 
 }  // namespace
 
@@ -96,12 +104,16 @@ void TfrmDocTemplate::RecordOpened(DimensionTable& templates, DimensionTable* /*
 }
 
 bool TfrmDocTemplate::PickFile() {
-    const std::string path =
-        ChooseFile(OpenDialog1, qEdit.FieldByName("doc_template_file").AsString());
+    // The dialog starts at the template's file, or where its stored path points when no file is
+    // there.
+    std::string current = ExistingFileOf(qEdit);
+    if (current.empty())
+        current = qEdit.FieldByName("doc_template_file").AsString();
+    const std::string path = ChooseFile(OpenDialog1, current);
     if (path.empty())
         return false;
     const QFileInfo chosen(QString::fromStdString(path));
-    qEdit.FieldByName("doc_template_file").SetAsString(path);  // absolute already
+    qEdit.FieldByName("doc_template_file").SetAsString(StoredTemplatePath(path));
     qEdit.FieldByName("doc_template_name").SetAsString(chosen.fileName().toStdString());
     return true;
 }
@@ -117,9 +129,8 @@ void TfrmDocTemplate::btnRTFClick() {
 void TfrmDocTemplate::btnEditClick() {
     if (!qEdit.Active())
         return;
-    const std::string path = qEdit.FieldByName("doc_template_file").AsString();
-    std::error_code error;
-    if (!path.empty() && std::filesystem::is_regular_file(path, error))
+    const std::string path = ExistingFileOf(qEdit);
+    if (!path.empty())
         OpenDocumentFile(widgets::HandleOf(this), path);
     else
         ui::ShowMessage(widgets::HandleOf(this), "Please select an existing document first.",

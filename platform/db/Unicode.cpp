@@ -20,30 +20,6 @@ locale_t CaseLocale() {
     return locale;
 }
 
-// Decodes one code point at text[i] and advances i; a malformed byte decodes as itself.
-char32_t Decode(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char c = byte(i);
-    const int extra = c >= 0xF0 && c < 0xF8   ? 3
-                      : c >= 0xE0 && c < 0xF0 ? 2
-                      : c >= 0xC0 && c < 0xE0 ? 1
-                                              : 0;
-    if (extra == 0 || i + extra >= text.size()) {
-        ++i;
-        return c;
-    }
-    char32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
 char32_t LowerOf(char32_t cp, locale_t locale) {
     if (cp < 0x80)
         return cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp;
@@ -59,8 +35,8 @@ std::string Fold(std::string_view text, bool upper) {
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;
-        const char32_t cp = Decode(text, i);
-        if (i - start == 1 && cp >= 0x80) {  // a stray byte stays as it is
+        const char32_t cp = format::DecodeUtf8(text, i);
+        if (format::IsBadByte(cp, start, i)) {  // a stray byte stays as it is
             out += text[start];
             continue;
         }
@@ -89,11 +65,14 @@ bool LowerCaseMatch(std::string_view text, std::string_view lowered, bool prefix
     while (j < lowered.size()) {
         if (i >= text.size())
             return false;
-        const std::size_t start = i;
-        char32_t cp = Decode(text, i);
-        if (i - start > 1 || cp < 0x80)  // a stray byte stays as it is, as Fold keeps it
-            cp = LowerOf(cp, locale);
-        if (cp != Decode(lowered, j))
+        const std::size_t textStart = i;
+        const std::size_t loweredStart = j;
+        const char32_t cp = format::DecodeUtf8(text, i);
+        const char32_t want = format::DecodeUtf8(lowered, j);
+        // A stray byte stays as it is, as Fold keeps it: it matches that same byte only.
+        const bool stray = format::IsBadByte(cp, textStart, i);
+        if (stray != format::IsBadByte(want, loweredStart, j) ||
+            (stray ? text[textStart] != lowered[loweredStart] : LowerOf(cp, locale) != want))
             return false;
     }
     return prefix || i == text.size();
@@ -103,7 +82,7 @@ std::size_t Utf8Length(std::string_view text) {
     std::size_t count = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        Decode(text, i);
+        format::DecodeUtf8(text, i);
         ++count;
     }
     return count;
@@ -112,7 +91,7 @@ std::size_t Utf8Length(std::string_view text) {
 std::string Utf8Left(std::string_view text, std::size_t characters) {
     std::size_t i = 0;
     for (std::size_t count = 0; count < characters && i < text.size(); ++count)
-        Decode(text, i);
+        format::DecodeUtf8(text, i);
     return std::string(text.substr(0, i));
 }
 

@@ -173,7 +173,7 @@ TEST_F(SettingsTest, TheFirstRunPointsTheSettingsAtTheDataFolderOnce) {
     EXPECT_EQ(Local("select config_docrepository from config"), data + "doc/");
     EXPECT_EQ(Local("select config_firstflag from config"), "1");
     EXPECT_TRUE(dm->zlmConn.Connected());
-    EXPECT_EQ(Main("select doc_template_file from doc_template"), data + "doc/sampletemplate.rtf");
+    EXPECT_EQ(Main("select doc_template_file from doc_template"), "doc/sampletemplate.rtf");
     EXPECT_EQ(dm->qConfig.State(), db::DataSetState::dsBrowse);
 
     // A later start keeps what the user set since.

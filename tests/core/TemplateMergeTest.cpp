@@ -1,6 +1,10 @@
 // The letter merge: a byte copy of an RTF template with its tags replaced by escaped values.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include "core/DataMod.h"
 #include "core/Globals.h"
 #include "core/Template.h"
+#include "platform/desktop/Files.h"
 #include "platform/format/Format.h"
 #include "tests/support/CoreFixture.h"
 
@@ -55,6 +60,17 @@ class TemplateMergeTest : public test::CoreFixture {
     std::string templatePath;
     std::string outPath;
 };
+
+using DeliveredTemplateTest = test::CoreFixture;
+
+// The delivered sample letter's row, as the installer leaves it, merges on any workstation.
+TEST_F(DeliveredTemplateTest, TheSampleLetterMergesFromTheDataFolder) {
+    ConnectAll();
+    const std::string out = folder.Home() + "/out.rtf";
+    Template merge;
+    EXPECT_TRUE(merge.Merge(kTemplate, kCustomer, out));
+    EXPECT_EQ(test::ReadFile(out).rfind("{\\rtf1", 0), 0u);
+}
 
 TEST(RtfText, EscapesWhatRtfWouldReadAsMarkup) {
     const struct {
@@ -192,6 +208,36 @@ TEST_F(TemplateMergeTest, AFailedWriteLeavesNoHalfLetter) {
     const std::string nowhere = folder.Home() + "/no/such/folder/out.rtf";
     EXPECT_ANY_THROW(merge.Merge(kTemplate, kCustomer, nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
+// Workstations sharing one main file each have the template in their own data folder.
+TEST_F(TemplateMergeTest, ATemplateInADataFolderMergesFromThisWorkstationsDataFolder) {
+    std::ofstream(folder.DataFolder() + "doc/letter.rtf", std::ios::binary)
+        << "Dear <_customer_name_>";
+    for (const std::string stored :
+         {"doc/letter.rtf", "/home/anna/.local/share/tesmond/zlm/doc/letter.rtf"}) {
+        Exec("update doc_template set doc_template_file='" + stored + "'");
+        std::filesystem::remove(outPath);
+        Template merge;
+        EXPECT_TRUE(merge.Merge(kTemplate, kCustomer, outPath)) << stored;
+        EXPECT_EQ(test::ReadFile(outPath), "Dear Smith") << stored;
+    }
+    EXPECT_EQ(prompter.Count(), 0u);
+}
+
+TEST_F(TemplateMergeTest, ATemplateOver32MbIsRefusedUnread) {
+    std::ofstream(templatePath, std::ios::binary) << "{\\rtf1 ";
+    std::filesystem::resize_file(templatePath, std::uintmax_t{33} << 20);  // sparse
+    const desktop::FileDescriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(watch.valid());
+    ASSERT_GE(inotify_add_watch(watch.get(), templatePath.c_str(), IN_ACCESS), 0);
+    Template merge;
+    EXPECT_FALSE(merge.Merge(kTemplate, kCustomer, outPath));
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_LT(::read(watch.get(), event, sizeof event), 0) << "the template was read";
+    EXPECT_FALSE(std::filesystem::exists(outPath));
+    EXPECT_EQ(LastBoxFirstLine(),
+              "The template file " + templatePath + " is larger than 32 MB and cannot be merged.");
 }
 
 TEST_F(TemplateMergeTest, ALetterGoesIntoItsReservedEmptyFileAndNeverOverAnother) {

@@ -35,8 +35,7 @@ void ChooseFile(const std::string& path, std::function<void(TfrmDocTemplate&)> t
 
 class TemplateCampaignTest : public test::FrameFixture {
   protected:
-    std::string NewFile(const std::string& name) {
-        const std::string path = folder.DataFolder() + name;
+    std::string NewFile(const std::string& path) {
         std::ofstream(path) << "{\\rtf1 letter}";
         return path;
     }
@@ -49,9 +48,11 @@ class TemplateCampaignTest : public test::FrameFixture {
     }
 };
 
+// A file in the data folder is stored relative to it, for every workstation to find its own copy;
+// a file elsewhere keeps its full path.
 TEST_F(TemplateCampaignTest, ANewTemplateTakesTheChosenFileAndItsFileCanBeReplaced) {
-    const std::string first = NewFile("welcome.rtf");
-    const std::string second = NewFile("reminder.rtf");
+    const std::string first = NewFile(folder.DataFolder() + "doc/welcome.rtf");
+    const std::string second = NewFile(folder.Home() + "/reminder.rtf");
     ChooseFile(first, [](TfrmDocTemplate& d) {
         EXPECT_EQ(d.windowTitle(), "Document template");
         EXPECT_EQ(d.DBEdit1->text(), "welcome.rtf");
@@ -60,15 +61,14 @@ TEST_F(TemplateCampaignTest, ANewTemplateTakesTheChosenFileAndItsFileCanBeReplac
     });
     RunTemplate(DimensionTable::Add, 0);
     const int id = Dimensions->Find(26)->GetRecordId();
-    EXPECT_EQ(
-        Template(id,
-                 "doc_template_name || '|' || doc_template_file || '|' || "
-                 "doc_template_descr"),
-        "welcome.rtf|" + std::filesystem::absolute(first).string() + "|Sent to new customers");
+    EXPECT_EQ(Template(id,
+                       "doc_template_name || '|' || doc_template_file || '|' || "
+                       "doc_template_descr"),
+              "welcome.rtf|doc/welcome.rtf|Sent to new customers");
 
     WhenModal<TfrmDocTemplate>([&](TfrmDocTemplate& d) {
         ASSERT_TRUE(QTest::qWaitFor([&d] { return d.qEdit.Active(); }));  // the set-up has run
-        EXPECT_EQ(d.DBText1->text().toStdString(), first);
+        EXPECT_EQ(d.DBText1->text().toStdString(), "doc/welcome.rtf");
         d.btnEdit->click();  // opened by the desktop, never run
         ChooseFile(second, [](TfrmDocTemplate& d2) { d2.btnOk->click(); });
         d.btnRTF->click();
