@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -401,9 +403,28 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         file.conn.Close();
         file.conn.Open();
         EXPECT_EQ(Stored(file.conn, "select item_name from item where item_id=1"), "Bolt");
-        // The backup is copied over the open file in place: same inode, far shorter.
-        std::filesystem::copy_file(path + ".small", path,
-                                   std::filesystem::copy_options::overwrite_existing);
+        // The backup is copied over the open file in place (same inode, far shorter) while a read
+        // is under way. The pages it reads next lie past the file's end: memory-mapped, they
+        // would end the program with a signal. The copy and the rest of the read run in a child
+        // process, which has to end normally, having said why the read failed.
+        sqlite3_stmt* reading = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file.conn.Handle(), "select item_notes from item", -1,
+                                     &reading, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(file.conn.Step(reading));
+        EXPECT_EXIT(
+            {
+                std::filesystem::copy_file(path + ".small", path,
+                                           std::filesystem::copy_options::overwrite_existing);
+                std::cerr << ErrorOf([&] {
+                    while (file.conn.Step(reading)) {
+                    }
+                });
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "no longer reads as a database");
+        sqlite3_finalize(reading);
+        ASSERT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(path + ".small"));
         // With the rollback journal each read checks the file afresh and finds the backup; with
         // the write-ahead log the pages it holds no longer match the file.
         if (sharing == FileSharing::Shared)
@@ -426,8 +447,11 @@ TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) 
     Query q(&file.conn);
     q.SetSQL("select * from item where item_id=2");
     q.Open();
-    // Saves still in the log when the backup is copied over the file in place.
-    file.conn.Execute("update item set item_name='logged' where item_id=1");
+    // Saves still in the log when the backup is copied over the file in place; they change the
+    // table's root page.
+    file.conn.Execute(
+        "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
+        "where item_id > 480");
     std::filesystem::copy_file(path + ".backup", path,
                                std::filesystem::copy_options::overwrite_existing);
 
