@@ -459,10 +459,9 @@ void Connection::NoticeDamaged() {
     // Another program wrote over the file: what the connections hold of it (the log, their
     // caches) no longer fits what it holds now, and a write would mix the two. The log is
     // emptied, not copied into the file: whoever opens the file next would replay it there.
-    if (!damaged_ || damaged_->exchange(true))
+    if (!damaged_ || damaged_->exchange(true) || JournalMode() != "wal" || !SameFile())
         return;
-    if (JournalMode() == "wal" && SameFile() && ::truncate((path_ + "-wal").c_str(), 0) != 0)
-        return;  // no log there
+    [[maybe_unused]] const int emptied = ::truncate((path_ + "-wal").c_str(), 0);
 }
 
 void Connection::RequireNotDamaged() {
