@@ -43,9 +43,7 @@ TDataMod::TDataMod(Deliverable deliverable) : deliverable_(deliverable) {
             ui::CurrentCursor().Set(waiting ? ui::CursorShape::HourGlass
                                             : ui::CursorShape::Default);
         });
-        conn->SetFileLostCallback([](const std::string& message) {
-            ui::ShowMessage(nullptr, message, "Database file", ui::Icon::Error);
-        });
+        conn->SetFileLostCallback(&ShowFileStopMessage);
     }
     DataModuleCreate();
 }

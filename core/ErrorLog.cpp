@@ -1,9 +1,11 @@
 #include "core/ErrorLog.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "core/WebRequests.h"
 #include "platform/db/Connection.h"
@@ -36,6 +38,31 @@ bool EndsInPasswordName(const std::string& text, std::size_t end) {
         }
     }
     return true;
+}
+
+// Whether a message was shown already in the user's current action, noting it as shown. A lock
+// held elsewhere, and a file that can no longer be used, fail every statement of the action that
+// meets them: the user is told once in that action. Without an action counted, every time.
+bool ShownInThisAction(const std::string& msg) {
+    const bool busy = msg == db::kDatabaseBusyMessage || msg == db::kDatabaseBusyReadMessage;
+    if (!busy && !db::IsFileStopMessage(msg))
+        return false;
+    const long long now = ui::UserAction();
+    if (now == 0)
+        return false;
+    static std::mutex mutex;
+    static long long action = 0;
+    static std::vector<std::string> shown;
+    std::lock_guard lock(mutex);
+    if (now != action) {
+        action = now;
+        shown.clear();
+    }
+    const std::string key = busy ? db::kDatabaseBusyMessage : msg;
+    if (std::find(shown.begin(), shown.end(), key) != shown.end())
+        return true;
+    shown.push_back(key);
+    return false;
 }
 
 }  // namespace
@@ -95,14 +122,8 @@ void LogError(const std::string& where, const std::string& msg, const std::strin
         if (!AppendErrorLog(where, msg, extra)) {
             return;
         }
-        // A lock held on another workstation fails every statement of the action that met it;
-        // the user is told once in that action, and each failure is still logged.
-        if (msg == db::kDatabaseBusyMessage || msg == db::kDatabaseBusyReadMessage) {
-            static std::atomic<long long> busyToldIn{-1};
-            const long long action = ui::UserAction();
-            if (action != 0 && busyToldIn.exchange(action) == action)
-                return;
-        }
+        if (ShownInThisAction(msg))
+            return;  // logged all the same
         const std::string text = "Exception occurred in: " + where + "\n" +
                                  "Exception: " + MaskConnectionPassword(msg) + "\n" +
                                  MaskConnectionPassword(extra);
@@ -111,6 +132,14 @@ void LogError(const std::string& where, const std::string& msg, const std::strin
         WebGet("http://" + http::Hosts().webHost + "/error.asp?err=" + EncodeErrorText(text));
     } catch (...) {
         // The error log reports nothing about its own failures.
+    }
+}
+
+void ShowFileStopMessage(const std::string& message) noexcept {
+    try {
+        if (!ShownInThisAction(message))
+            ui::ShowMessage(nullptr, message, "Database file", ui::Icon::Error);
+    } catch (...) {
     }
 }
 

@@ -21,6 +21,11 @@ bool AppendErrorLog(const std::string& where, const std::string& msg,
 // step ends the routine there; it never raises.
 void LogError(const std::string& where, const std::string& msg, const std::string& extra) noexcept;
 
+// Shows a message that stops the work on a database file (db::IsFileStopMessage) in a box of its
+// own, unless it was shown already in the user's current action; LogError then only logs it in
+// the same action.
+void ShowFileStopMessage(const std::string& message) noexcept;
+
 // The box text as it goes into the query of the error report: a space becomes "%20", "/" and ":"
 // are dropped, letters, digits and "-._~!$'()*,;@[]" stay, every other byte is "%XX".
 std::string EncodeErrorText(const std::string& s);

@@ -3,8 +3,11 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
+#include "data/DeliveredFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaChange.h"
@@ -63,6 +66,23 @@ int LoginDelaySeconds(int failuresInARow) {
     return doublings >= 5 ? kLongestWait : std::min(kLongestWait, 1 << doublings);
 }
 
+db::TableDefinition DeliveredEntityTable() {
+    const std::optional<std::string_view> script = data::DeliveredFile("zlm.sql");
+    db::TableDefinition table{"entity", "", {}};
+    for (std::size_t at = 0; script && (at = script->find("\nCREATE ", at)) != std::string::npos;) {
+        ++at;
+        const std::string_view statement = script->substr(at, script->find(';', at) - at);
+        const std::string_view head = statement.substr(0, statement.find('('));
+        if (head == "CREATE TABLE entity ")
+            table.create = statement;
+        else if (head.starts_with("CREATE INDEX ") && head.ends_with(" ON entity "))
+            table.indexes.emplace_back(statement);
+    }
+    if (table.create.empty())
+        throw db::DbError("The delivered main database script defines no entity table.");
+    return table;
+}
+
 bool WidenPasswordColumn(db::Connection& main) {
     int width = 0;
     {
@@ -74,8 +94,8 @@ bool WidenPasswordColumn(db::Connection& main) {
     if (width >= kStoredPasswordWidth)
         return false;
     try {
-        db::ChangeColumnType(main, "entity", "entity_pwd",
-                             "VARCHAR(" + std::to_string(kStoredPasswordWidth) + ")");
+        // Made from this version's own definition: the texts a shared file holds are anyone's.
+        db::RebuildTable(main, DeliveredEntityTable());
     } catch (const std::exception& e) {
         throw db::DbError(std::string("The password column of the main database could not be "
                                       "widened for stored password hashes: ") +

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/SchemaChange.h"
+
 namespace zl {
 
 namespace db {
@@ -36,9 +38,13 @@ constexpr std::string_view kNobodysPasswordHash =
 // none for the first three tries, then 1, 2, 4 ... and never more than 30.
 int LoginDelaySeconds(int failuresInARow);
 
+// The entity table as this version delivers it (data/zlm.sql): its definition and its indexes.
+db::TableDefinition DeliveredEntityTable();
+
 // Widens entity_pwd of a main database made before passwords were hashed (declared narrower than
-// kStoredPasswordWidth), keeping every row and index; does nothing to one that is wide enough.
-// True when it widened the column. Raises db::DbError, the file unchanged, when it fails.
+// kStoredPasswordWidth): the table is made again from DeliveredEntityTable, keeping every row;
+// does nothing to one that is wide enough. True when it widened the column. Raises db::DbError,
+// the file unchanged, when it fails.
 bool WidenPasswordColumn(db::Connection& main);
 
 }  // namespace zl

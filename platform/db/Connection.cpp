@@ -58,9 +58,34 @@ void UcaseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void RegisterFunctions(sqlite3* db) {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    // Without side effects: the views of a file may call them although it is not trusted.
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function(db, "lcase", 1, flags, nullptr, LcaseFunction, nullptr, nullptr);
     sqlite3_create_function(db, "ucase", 1, flags, nullptr, UcaseFunction, nullptr, nullptr);
+}
+
+// A file is not trusted: anyone who can write a shared file can put SQL into it. Its views and
+// triggers may call only functions without side effects, its schema is never written as a table,
+// and no other file is attached (which VACUUM INTO needs too), so nothing it holds reaches a file
+// beside it.
+void LockDown(sqlite3* db) {
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// Whether the file's header gives WAL mode (2 in its write and read versions, bytes 18 and 19).
+// It is read through the connection's own file handle: opening the file once more and closing
+// it would drop the locks SQLite holds on it.
+bool HeaderGivesWal(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    unsigned char versions[2] = {0, 0};
+    if (file->pMethods->xRead(file, versions, 2, 18) != SQLITE_OK)
+        return false;
+    return versions[0] == 2 || versions[1] == 2;
 }
 
 // How long a statement waits in all for another connection's lock.
@@ -168,6 +193,25 @@ std::string FileDamagedMessage(const std::string& path) {
            "on every workstation before restoring a backup, then start it again.";
 }
 
+std::string FileInWalMessage(const std::string& path) {
+    return "The database file '" + path +
+           "' lies on a network folder but is still open in WAL mode on another workstation. "
+           "Please close Zelmar everywhere and start it again.";
+}
+
+bool IsFileStopMessage(std::string_view message) {
+    for (auto made : {&FileLostMessage, &FileDamagedMessage, &FileInWalMessage}) {
+        // The texts before and after the path, from a message made for a one-letter path.
+        const std::string marked = made("\x01");
+        const size_t at = marked.find('\x01');
+        if (message.size() >= marked.size() &&
+            message.starts_with(std::string_view(marked).substr(0, at)) &&
+            message.ends_with(std::string_view(marked).substr(at + 1)))
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<Connection> SpareReaders::Take() {
     std::lock_guard lock(mutex_);
     if (spare_.empty())
@@ -243,6 +287,7 @@ void Connection::Open() {
         sqlite3_close(db);
         throw DbError("Could not find or open file '" + path + "'.");
     }
+    LockDown(db);
     if (CannotWrite(db, path)) {
         sqlite3_close(db);
         throw DbError("The database file '" + path + "' cannot be written: it is read-only.");
@@ -257,6 +302,7 @@ void Connection::Open() {
     device_ = opened.st_dev;
     inode_ = opened.st_ino;
     fileLost_ = lostTold_ = lostLogCheckpointed_ = false;
+    damaged_ = std::make_shared<std::atomic<bool>>(false);
     gaveUpIn_.reset();
     sqlite3_busy_handler(db_, &Connection::OnBusy, this);
     sqlite3_commit_hook(db_, &Connection::OnCommit, this);
@@ -279,6 +325,7 @@ void Connection::Open() {
 void Connection::ChooseJournal(const std::string& path) {
     const long type = probe_ ? probe_(path) : StatfsType(path);
     const bool rollback = sharing_ == FileSharing::Shared || IsNetworkFileSystem(type);
+    rollback_ = rollback;
     // Reading the schema also proves the file is a database at all.
     std::string mode;
     const int rc =
@@ -296,9 +343,7 @@ void Connection::ChooseJournal(const std::string& path) {
     // A shared file that still holds a write-ahead log in use elsewhere cannot leave it; writing
     // beside that log would not be safe.
     if (rollback && mode != "delete")
-        throw DbError("The database file '" + path +
-                      "' lies on a network folder but is still open in WAL mode on another "
-                      "workstation. Please close Zelmar everywhere and start it again.");
+        throw DbError(FileInWalMessage(path));
     // A list of a hundred thousand rows reads tens of megabytes: the default cache of 2 MB would
     // have the kernel copy most pages again on every read. The file is never memory-mapped:
     // another computer or a restore may shorten it under the mapping, which ends the program.
@@ -311,10 +356,12 @@ void Connection::OpenLike(const Connection& other) {
     probe_ = other.probe_;
     sharing_ = other.sharing_;
     Open();
+    damaged_ = other.damaged_;
 }
 
 ChangeToken Connection::Changes() {
     NoticeLost();
+    RequireRollbackJournal();
     std::string version;
     const int rc = sqlite3_exec(Handle(), "PRAGMA data_version", &FirstText, &version, nullptr);
     EndWait();
@@ -335,7 +382,7 @@ std::string Connection::JournalMode() const {
 }
 
 void Connection::Checkpoint() {
-    if (!db_ || JournalMode() != "wal")
+    if (!db_ || *damaged_ || JournalMode() != "wal")
         return;
     NoticeLost();
     if (fileLost_) {
@@ -393,8 +440,11 @@ bool Connection::SameFile() const {
 
 void Connection::RequireSameFile() {
     NoticeLost();
-    if (!fileLost_)
+    if (!fileLost_) {
+        RequireNotDamaged();
+        RequireRollbackJournal();
         return;
+    }
     CheckpointOwnLog();
     const std::string message = FileLostMessage(path_);
     if (!lostTold_) {
@@ -403,6 +453,27 @@ void Connection::RequireSameFile() {
             fileLostCallback_(message);
     }
     throw DbError(message);
+}
+
+void Connection::NoticeDamaged() {
+    // Another program wrote over the file: what the connections hold of it (the log, their
+    // caches) no longer fits what it holds now, and a write would mix the two. The log is
+    // emptied, not copied into the file: whoever opens the file next would replay it there.
+    if (!damaged_ || damaged_->exchange(true) || JournalMode() != "wal" || !SameFile())
+        return;
+    [[maybe_unused]] const int emptied = ::truncate((path_ + "-wal").c_str(), 0);
+}
+
+void Connection::RequireNotDamaged() {
+    if (damaged_ && *damaged_)
+        throw DbError(FileDamagedMessage(path_));
+}
+
+void Connection::RequireRollbackJournal() {
+    // SQLite follows a file into WAL mode at its next read; this connection's locks would then
+    // no longer keep other computers out.
+    if (rollback_ && db_ && (HeaderGivesWal(db_) || JournalMode() == "wal"))
+        throw DbError(FileInWalMessage(path_));
 }
 
 int Connection::OnBusy(void* self, int attempt) {
@@ -438,7 +509,7 @@ int Connection::OnCommit(void* self) {
     auto& c = *static_cast<Connection*>(self);
     if (!c.SameFile())
         c.fileLost_ = true;
-    return c.fileLost_ ? 1 : 0;
+    return c.fileLost_ || *c.damaged_ ? 1 : 0;
 }
 
 void Connection::EndWait() {
@@ -466,8 +537,10 @@ void Connection::Fail(int rc, bool reading) {
     if (fileLost_ || rc == SQLITE_CONSTRAINT_COMMITHOOK)
         RequireSameFile();
     const int primary = rc & 0xff;
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || rc == SQLITE_IOERR_SHORT_READ)
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || rc == SQLITE_IOERR_SHORT_READ) {
+        NoticeDamaged();
         throw DbError(FileDamagedMessage(path_));
+    }
     throw DbError(db_ ? sqlite3_errmsg(db_) : "unknown error");
 }
 
@@ -481,6 +554,8 @@ void Connection::Close() {
     if (spares_)
         spares_->Close();
     spares_.reset();
+    if (*damaged_)  // its log would go into whatever now lies in the file
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -548,7 +623,11 @@ void Connection::RollbackTrans() {
 }
 
 int Connection::Execute(std::string_view jetSql) {
-    const std::string sql = TranslateJet(jetSql);
+    return ExecuteNative(TranslateJet(jetSql));
+}
+
+int Connection::ExecuteNative(std::string_view text) {
+    const std::string sql(text);
     sqlite3* db = Handle();
     const char* tail = sql.c_str();
     StatementHandle handle;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -36,6 +37,13 @@ inline constexpr const char* kDatabaseBusyReadMessage =
 // What a statement reports when the file no longer reads as a database: another program wrote
 // over it while it was open (a backup copied over it, say).
 std::string FileDamagedMessage(const std::string& path);
+// What opening a shared file reports while another program holds it in WAL mode, and what every
+// statement of a connection on the rollback journal reports once another program has switched
+// its file to WAL mode.
+std::string FileInWalMessage(const std::string& path);
+// Whether a message is one of the three above, which stop the work on a file until Zelmar is
+// started again (the message names the file).
+bool IsFileStopMessage(std::string_view message);
 
 // Whether computers other than this one may open the file. A shared file always keeps the
 // rollback journal: the write-ahead log needs memory shared on one computer, and the computer
@@ -100,7 +108,8 @@ class Connection {
     // Where worker reads of this file take a reader from and give it back; null while closed.
     const std::shared_ptr<SpareReaders>& Spares() const { return spares_; }
     // The file's change state now; runs one pragma and reads no table. Notices a file moved,
-    // replaced or deleted (see RequireSameFile). Raises DbError.
+    // replaced or deleted (see RequireSameFile) and, on the rollback journal, a file another
+    // program switched to WAL mode (FileInWalMessage). Raises DbError.
     ChangeToken Changes();
     // The journal mode in force, as SQLite names it ("wal", "delete"); empty when closed.
     std::string JournalMode() const;
@@ -123,6 +132,9 @@ class Connection {
     // Raises DbError (FileLostMessage) unless the path still names the file that was opened:
     // the same device and inode. Every write transaction checks this first. The first time it
     // finds the file gone it checkpoints the log into the file it has open (see Checkpoint).
+    // Once a statement has found the file no longer reading as a database, it raises
+    // FileDamagedMessage: nothing more is written into it, nor checkpointed at close. On the
+    // rollback journal it raises FileInWalMessage once another program switched the file to WAL.
     void RequireSameFile();
     // Closes the file; an open transaction is rolled back first.
     void Close();
@@ -142,6 +154,8 @@ class Connection {
     // statement is refused before anything runs, so that a value pasted into the SQL can never
     // append a statement of its own.
     int Execute(std::string_view jetSql);
+    // The same for a statement written in SQLite's own dialect (no Jet translation).
+    int ExecuteNative(std::string_view sql);
     // Translates and runs several statements in order; returns the rows changed by the last one.
     int ExecuteScript(std::string_view jetSql);
 
@@ -165,6 +179,9 @@ class Connection {
     void NoticeLost();
     void CheckpointOwnLog();
     void EndWait();
+    void NoticeDamaged();
+    void RequireNotDamaged();
+    void RequireRollbackJournal();
     static int OnBusy(void* self, int attempt);
     static int OnCommit(void* self);
 
@@ -180,6 +197,11 @@ class Connection {
     bool fileLost_ = false;
     bool lostTold_ = false;
     bool lostLogCheckpointed_ = false;
+    // Whether Open chose the rollback journal.
+    bool rollback_ = false;
+    // Set once a statement found the file no longer reading as a database; shared with the
+    // readers opened like this connection.
+    std::shared_ptr<std::atomic<bool>> damaged_;
     std::function<void(const std::string&)> fileLostCallback_;
     std::function<void(bool)> busyCallback_;
     bool waiting_ = false;

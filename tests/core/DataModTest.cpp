@@ -17,7 +17,19 @@ namespace {
 
 using test::CoreFixture;
 
-class DataModTest : public CoreFixture {};
+class DataModTest : public CoreFixture {
+  protected:
+    // Connects as start-up does, the main file a copy of the delivered one in a shared folder.
+    std::string ConnectToSharedCopy() {
+        ConnectAll();
+        std::filesystem::create_directory(folder.Home() + "/share");
+        const std::string shared = folder.Home() + "/share/zlm.dat";
+        dm->zlmConn.Close();
+        std::filesystem::copy_file(folder.MainDb(), shared);
+        EXPECT_TRUE(dm->Connect(dm->zlmConn, dm->BuildConnectionString(shared)));
+        return shared;
+    }
+};
 
 TEST_F(DataModTest, CreationSetsTheGlobalsOfEachDeliverable) {
     CustomersOpen = false;
@@ -254,12 +266,7 @@ TEST_F(DataModTest, OnlyAFileInsideTheUsersOwnDataFolderUsesTheWriteAheadLog) {
 }
 
 TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost) {
-    ConnectAll();
-    std::filesystem::create_directory(folder.Home() + "/share");
-    const std::string shared = folder.Home() + "/share/zlm.dat";
-    dm->zlmConn.Close();
-    std::filesystem::copy_file(folder.MainDb(), shared);
-    ASSERT_TRUE(dm->Connect(dm->zlmConn, dm->BuildConnectionString(shared)));
+    const std::string shared = ConnectToSharedCopy();
     db::Connection other;  // another workstation, in the middle of writing
     other.SetConnectionString(dm->BuildConnectionString(shared));
     other.SetSharing(db::FileSharing::Shared);
@@ -290,6 +297,43 @@ TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost)
     ASSERT_EQ(sqlite3_exec(other.Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     ui::CountUserAction();
     EXPECT_TRUE(dm->openQuery(q, "select * from entity where entity_id=5", "test.third"));
+}
+
+// A file that can no longer be used stops every statement of an action: the user is told once
+// in it, and once again in each later action that meets it.
+TEST_F(DataModTest, AFileMovedOrSwitchedToWalIsToldOncePerAction) {
+    const std::string shared = ConnectToSharedCopy();
+    const auto twoActions = [&](const std::string& told, bool readsStop) {
+        for (int action = 1; action <= 2; ++action) {
+            ui::CountUserAction();
+            const std::size_t before = prompter.Count();
+            EXPECT_FALSE(dm->actionQuery("update entity set entity_f1='a' where entity_id=5", "t"));
+            db::Query q;
+            EXPECT_NE(dm->openQuery(q, "select * from entity where entity_id=5", "t"), readsStop);
+            EXPECT_FALSE(dm->actionQuery("update entity set entity_f1='b' where entity_id=5", "t"));
+            ASSERT_EQ(prompter.Count(), before + 1) << action;
+            EXPECT_NE(prompter.Messages().back().text.find(told), std::string::npos) << action;
+        }
+    };
+    // Another program switches the file to WAL and keeps it open.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(shared.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    twoActions("The database file '" + shared +
+                   "' lies on a network folder but is still open in WAL mode on another "
+                   "workstation. Please close Zelmar everywhere and start it again.",
+               true);
+    sqlite3_close(other);
+
+    dm->zlmConn.Close();
+    ASSERT_TRUE(dm->Connect(dm->zlmConn, dm->BuildConnectionString(shared)));
+    std::filesystem::rename(shared, shared + ".moved");
+    const std::string moved = "The database file " + shared +
+                              " was moved, replaced or deleted while Zelmar was running. Nothing "
+                              "more can be saved. Please restart Zelmar.";
+    twoActions(moved, false);
+    EXPECT_EQ(prompter.Messages()[2].title, "Database file");
+    EXPECT_EQ(LogCount(moved), 4);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <string>
@@ -11,7 +10,6 @@
 #include "data/DeliveredFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/db/SchemaChange.h"
 #include "setup/Installer.h"
 #include "tests/support/CoreFixture.h"
 
@@ -53,6 +51,19 @@ TEST(PasswordsTest, TypedPasswordsMatchHashesAndClearValuesWithoutRegardToCase) 
     };
     for (const auto& c : cases)
         EXPECT_EQ(PasswordMatches(c.typed, c.stored), c.matches) << c.typed << " / " << c.stored;
+}
+
+// A login of an unknown name checks the hash of nobody's password: a cheaper one would answer
+// sooner and tell that the name does not exist.
+TEST(PasswordsTest, NobodysHashCostsWhatEveryStoredHashCosts) {
+    const std::string stored = HashPassword("secret");
+    // "$argon2id$v=19$m=...,t=...,p=..." before the salt and the hash.
+    const auto settings = [](std::string_view hash) {
+        return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1));
+    };
+    EXPECT_EQ(settings(kNobodysPasswordHash), settings(stored));
+    EXPECT_EQ(kNobodysPasswordHash.size(), stored.size());
+    EXPECT_FALSE(PasswordMatches("", kNobodysPasswordHash));
 }
 
 TEST(PasswordsTest, FailedTriesWaitOnlyFromTheFourthOnDoublingUpToHalfAMinute) {
@@ -105,8 +116,7 @@ TEST_F(PasswordColumnTest, WidensOnceKeepingEveryRowIndexAndView) {
     ASSERT_EQ(schemaAfter.size(), schemaBefore.size());
     for (std::size_t i = 0; i < schemaAfter.size(); ++i) {
         if (schemaAfter[i][1] == "entity")
-            EXPECT_EQ(schemaAfter[i][2],
-                      db::WithColumnType(schemaBefore[i][2], "entity_pwd", "VARCHAR(255)"));
+            EXPECT_EQ(schemaAfter[i][2], DeliveredEntityTable().create);
         else
             EXPECT_EQ(schemaAfter[i], schemaBefore[i]);  // indexes and views as they were
     }
@@ -129,42 +139,16 @@ TEST_F(PasswordColumnTest, WidensOnceKeepingEveryRowIndexAndView) {
 }
 
 TEST_F(PasswordColumnTest, AFailedWideningLeavesTheFileAsItWas) {
+    // The name of an index taken: the rebuild fails after the table has been made again.
+    Exec("drop index entity_by_parent");
+    Exec("create table entity_by_parent (x INTEGER)");
     const auto rowsBefore = Entities();
     const auto schemaBefore = Schema();
-    // Index creation refused: the rebuild fails after the table has been made again.
-    sqlite3_set_authorizer(
-        dm->zlmConn.Handle(),
-        [](void*, int action, const char*, const char*, const char*, const char*) {
-            return action == SQLITE_CREATE_INDEX ? SQLITE_DENY : SQLITE_OK;
-        },
-        nullptr);
-    EXPECT_THROW(db::ChangeColumnType(dm->zlmConn, "entity", "entity_pwd", "VARCHAR(255)"),
-                 db::DbError);
-    sqlite3_set_authorizer(dm->zlmConn.Handle(), nullptr, nullptr);
+    EXPECT_THROW(WidenPasswordColumn(dm->zlmConn), db::DbError);
     EXPECT_FALSE(dm->zlmConn.InTransaction());
     EXPECT_EQ(Declared(), "VARCHAR(20)");
     EXPECT_EQ(Entities(), rowsBefore);
     EXPECT_EQ(Schema(), schemaBefore);
-}
-
-TEST(SchemaChangeTest, ReplacesOnlyTheNamedColumnsType) {
-    const struct {
-        const char* sql;
-        const char* expected;
-    } cases[] = {
-        {"CREATE TABLE t (a INTEGER, p VARCHAR(20) COLLATE NOCASE, q VARCHAR(20))",
-         "CREATE TABLE t (a INTEGER, p VARCHAR(255) COLLATE NOCASE, q VARCHAR(20))"},
-        {"CREATE TABLE \"t(x\" (\"p\" varchar ( 20 ) NOT NULL,p2 TEXT)",
-         "CREATE TABLE \"t(x\" (\"p\" VARCHAR(255) NOT NULL,p2 TEXT)"},
-        {"CREATE TABLE t (pp TEXT DEFAULT 'p TEXT', [P] CHARACTER VARYING(9))",
-         "CREATE TABLE t (pp TEXT DEFAULT 'p TEXT', [P] VARCHAR(255))"},
-        {"CREATE TABLE t (a, p, b)", "CREATE TABLE t (a, p VARCHAR(255), b)"},
-        {"CREATE TABLE t (a INTEGER, -- p's old (20), p TEXT\n /* , p INT */ p TEXT(20))",
-         "CREATE TABLE t (a INTEGER, -- p's old (20), p TEXT\n /* , p INT */ p VARCHAR(255))"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(db::WithColumnType(c.sql, "p", "VARCHAR(255)"), c.expected) << c.sql;
-    EXPECT_THROW(db::WithColumnType("CREATE TABLE t (pp TEXT)", "p", "TEXT"), db::DbError);
 }
 
 }  // namespace

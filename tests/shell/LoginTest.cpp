@@ -8,7 +8,6 @@
 #include "core/DataMod.h"
 #include "core/Globals.h"
 #include "core/Passwords.h"
-#include "platform/db/SchemaChange.h"
 #include "tests/support/QtFixture.h"
 
 namespace zl {
@@ -79,7 +78,7 @@ TEST_F(LoginTest, StartsFilledWithTheSystemUserAndLogsInWhateverTheCase) {
 
 TEST_F(LoginTest, AClearPasswordThatCannotBeStoredHashedStillLogsInAndIsNeverLogged) {
     // A column too narrow for a hash, as in a file the start-up could not widen.
-    db::ChangeColumnType(dm->zlmConn, "entity", "entity_pwd", "VARCHAR(20)");
+    test::NarrowPasswordColumn(dm->zlmConn);
     ASSERT_TRUE(dm->actionQuery("update entity set entity_pwd='Tr0ub4dor' where entity_id=2", "t"));
     EXPECT_TRUE(Try("System", "tr0ub4dor").loggedIn);
     EXPECT_EQ(Main("select entity_pwd from entity where entity_id=2"), "Tr0ub4dor");

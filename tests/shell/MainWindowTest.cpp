@@ -1,5 +1,6 @@
 #include "shell/TfrmMain.h"
 
+#include <sqlite3.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,13 +10,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <filesystem>
+
 #include "core/DataMod.h"
 #include "core/DimCollection.h"
 #include "core/Globals.h"
 #include "core/Passwords.h"
 #include "frames/TBrowseFrame.h"
 #include "platform/com/Registry.h"
-#include "platform/db/SchemaChange.h"
+#include "platform/db/DbError.h"
 #include "screens/HubWindow.h"
 #include "screens/TfrmCustomer.h"
 #include "shell/TfrmLogin.h"
@@ -57,11 +60,12 @@ class MainWindowTest : public test::QtFixture {
         main.createReportServer = [server = fake] { return server->NewClient(); };
     }
     // The settings of a second start: the first-run set-up does not run again.
-    void SetUpAsAfterTheFirstRun() {
+    void SetUpAsAfterTheFirstRun(const std::string& mainFile = "") {
         db::Connection local;
         local.SetConnectionString("Data Source=" + folder.LocalDb());
         local.Open();
-        local.Execute("update config set config_firstflag=1, config_dbpath='" + folder.MainDb() +
+        local.Execute("update config set config_firstflag=1, config_dbpath='" +
+                      (mainFile.empty() ? folder.MainDb() : mainFile) +
                       "', config_docrepository='" + folder.DataFolder() + "doc/'");
     }
     int AuditCount(const std::string& descr) const {
@@ -271,7 +275,7 @@ TEST_F(MainWindowTest, AMainFileMadeBeforeHashingIsWidenedAndItsClearPasswordSto
         db::Connection old;
         old.SetConnectionString("Data Source=" + folder.MainDb());
         old.Open();
-        db::ChangeColumnType(old, "entity", "entity_pwd", "VARCHAR(20)");
+        test::NarrowPasswordColumn(old);
         old.Execute("update entity set entity_pwd='velkran' where entity_id=2");
     }
     TfrmMain main;
@@ -283,6 +287,66 @@ TEST_F(MainWindowTest, AMainFileMadeBeforeHashingIsWidenedAndItsClearPasswordSto
     const std::string stored = Main("select entity_pwd from entity where entity_id=2");
     EXPECT_TRUE(IsPasswordHash(stored) && PasswordMatches("velkran", stored)) << stored;
     EXPECT_EQ(prompter.Count(), 0u);
+    main.Exit1Click();
+}
+
+// Anyone who can write a shared main file can put statements into the texts it stores; the
+// start-up that widens its password column runs none of them, and no connection attaches or
+// writes another file.
+TEST_F(MainWindowTest, StartUpRunsNoStatementAnOldSharedFileStores) {
+    std::filesystem::create_directory(folder.Home() + "/share");
+    const std::string shared = folder.Home() + "/share/zlm.dat";
+    SetUpAsAfterTheFirstRun(shared);
+    const std::string copied = folder.Home() + "/copied.dat";
+    std::filesystem::copy_file(folder.MainDb(), shared);
+    {
+        db::Connection old;
+        old.SetConnectionString("Data Source=" + shared);
+        old.Open();
+        test::NarrowPasswordColumn(old);
+    }
+    // Appended with the sqlite3 shell to the text of an index of the entity table.
+    std::string payload = "; CREATE TABLE marker (x); COMMIT; ATTACH '" + folder.LocalDb() +
+                          "' AS l; VACUUM INTO '" + copied + "'; BEGIN";
+    for (std::size_t at = 0; (at = payload.find('\'', at)) != std::string::npos; at += 2)
+        payload.insert(at, "'");
+    sqlite3* shell = nullptr;
+    ASSERT_EQ(sqlite3_open(shared.c_str(), &shell), SQLITE_OK);
+    const std::string tamper =
+        "PRAGMA writable_schema=ON; UPDATE sqlite_schema SET sql = sql || '" + payload +
+        "' WHERE name='entity_by_parent'";
+    ASSERT_EQ(sqlite3_exec(shell, tamper.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(shell);
+
+    TfrmMain main;
+    UseFakeServer(main);
+    StartUp(main);
+    EXPECT_EQ(CurUserId, 2);
+    EXPECT_EQ(
+        Stored(shared, "select type from pragma_table_info('entity') where name='entity_pwd'"),
+        "VARCHAR(255)");
+    EXPECT_EQ(Stored(shared, "select count(*) from sqlite_schema where name='marker'"), "0");
+    EXPECT_EQ(Stored(shared, "select sql from sqlite_schema where name='entity_by_parent'"),
+              "CREATE INDEX entity_by_parent ON entity (parent_id)");
+    EXPECT_THROW(dm->zlmConn.Execute("ATTACH '" + folder.LocalDb() + "' AS l"), db::DbError);
+    EXPECT_THROW(dm->zlmConn.Execute("VACUUM INTO '" + copied + "'"), db::DbError);
+    EXPECT_FALSE(std::filesystem::exists(copied));
+    EXPECT_EQ(prompter.Count(), 0u);
+    main.Exit1Click();
+}
+
+TEST_F(MainWindowTest, StartUpGivesAnOlderMainFileTheCustomersIndex) {
+    SetUpAsAfterTheFirstRun();
+    {
+        db::Connection old;
+        old.SetConnectionString("Data Source=" + folder.MainDb());
+        old.Open();
+        old.Execute("drop index entity_by_full_name");
+    }
+    TfrmMain main;
+    UseFakeServer(main);
+    StartUp(main);
+    EXPECT_EQ(Main("select count(*) from sqlite_schema where name='entity_by_full_name'"), "1");
     main.Exit1Click();
 }
 

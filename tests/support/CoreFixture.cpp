@@ -5,6 +5,7 @@
 
 #include "core/ErrorLog.h"
 #include "core/Globals.h"
+#include "core/Passwords.h"
 #include "platform/db/Query.h"
 #include "platform/format/Format.h"
 
@@ -99,6 +100,13 @@ std::vector<int> Keys(db::Query& rows) {
     for (int row = 0; row < rows.RecordCount(); ++row)
         keys.push_back(std::stoi(rows.TextAt(row, 0)));
     return keys;
+}
+
+void NarrowPasswordColumn(db::Connection& main) {
+    db::TableDefinition entity = DeliveredEntityTable();
+    const std::string wide = "entity_pwd VARCHAR(255)";
+    entity.create.replace(entity.create.find(wide), wide.size(), "entity_pwd VARCHAR(20)");
+    db::RebuildTable(main, entity);
 }
 
 CoreFixture::SwappedReservation CoreFixture::ReserveThenSwapFolderForLink(const std::string& prefix,

@@ -19,6 +19,9 @@ namespace zl::test {
 // The key (first column) of each row the dataset holds, in its order.
 std::vector<int> Keys(db::Query& rows);
 
+// Makes entity_pwd of the main file 20 wide, as in a file made before passwords were hashed.
+void NarrowPasswordColumn(db::Connection& main);
+
 class CoreFixture : public ::testing::Test {
   protected:
     CoreFixture();

@@ -212,6 +212,36 @@ std::string OpenFailure(const std::string& path, const std::string& protectedPat
     return result;
 }
 
+// Whoever can write a shared file can put SQL into it; nothing it runs may reach another file.
+TEST(ConnectionOpen, NothingTheFileRunsReachesBeyondIt) {
+    for (const char* how : {"private", "shared", "like another"}) {
+        SCOPED_TRACE(how);
+        DbTestFile file;
+        Connection c;
+        if (std::string(how) == "like another") {
+            c.OpenLike(file.conn);
+        } else {
+            c.SetSharing(std::string(how) == "shared" ? FileSharing::Shared : FileSharing::Private);
+            file.OpenOther(c);
+        }
+        const std::string beside = std::filesystem::path(file.Path()).parent_path() / "beside.dat";
+        EXPECT_THROW(c.Execute("ATTACH DATABASE '" + file.Path() + "' AS again"), DbError);
+        EXPECT_THROW(c.Execute("VACUUM INTO '" + beside + "'"), DbError);
+        EXPECT_FALSE(std::filesystem::exists(beside));
+        c.Execute("PRAGMA writable_schema=ON");
+        EXPECT_THROW(c.Execute("update sqlite_schema set sql=sql where name='item'"), DbError);
+        // The file's views still call the functions the program registers.
+        c.Execute("create view lowered as select lcase(item_name) as n from item where item_id=4");
+        for (const auto& [sql, value] : {std::pair{"select n from lowered", "ärger"},
+                                         std::pair{"PRAGMA trusted_schema", "0"}}) {
+            Query q(&c);
+            q.SetSQL(sql);
+            q.Open();
+            EXPECT_EQ(q.Fields(0).AsString(), value) << sql;
+        }
+    }
+}
+
 TEST(ConnectionOpen, RefusesAWriteProtectedFile) {
     ScratchFolder folder;
     const std::string path = CreateDatabase(folder.Path() + "/zlm.dat");

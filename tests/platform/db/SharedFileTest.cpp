@@ -4,12 +4,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "DbTestFile.h"
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -23,6 +26,22 @@ constexpr const char* kRowNotLocated =
     "Row cannot be located for updating. Some values may have been changed since it was last "
     "read.";
 constexpr long kNfs = 0x6969;
+
+std::string InWalMessage(const std::string& path) {
+    return "The database file '" + path +
+           "' lies on a network folder but is still open in WAL mode on another workstation. "
+           "Please close Zelmar everywhere and start it again.";
+}
+
+// Adds 400 rows of 2 KB (some hundred pages) in one statement.
+void Grow(Connection& c) {
+    ASSERT_EQ(sqlite3_exec(c.Handle(),
+                           "with recursive n(v) as (select 1 union all select v + 1 from n "
+                           "where v < 400) insert into item (item_id, item_notes) select "
+                           "v + 100, hex(randomblob(1000)) from n",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+}
 
 std::string Stored(Connection& c, const std::string& sql) {
     Query q(&c);
@@ -221,13 +240,54 @@ TEST(JournalMode, ASharedFileStillInWalUseElsewhereIsNotOpened) {
             c.SetFileSystemProbe([](const std::string&) { return kNfs; });
         else
             c.SetSharing(FileSharing::Shared);
-        const std::string error = ErrorOf([&] { file.OpenOther(c); });
-        EXPECT_EQ(error, "The database file '" + file.Path() +
-                             "' lies on a network folder but is still open in WAL mode on "
-                             "another workstation. Please close Zelmar everywhere and start it "
-                             "again.");
+        EXPECT_EQ(ErrorOf([&] { file.OpenOther(c); }), InWalMessage(file.Path()));
         EXPECT_FALSE(c.Connected());
     }
+}
+
+TEST(JournalMode, ARunningConnectionOnTheRollbackJournalStopsOnceTheFileIsSwitchedToWal) {
+    DbTestFile file;
+    file.conn.Close();
+    Connection shared;
+    shared.SetSharing(FileSharing::Shared);
+    file.OpenOther(shared);
+    Query q(&shared);
+    q.SetSQL("select * from item where item_id=1");
+    q.Open();
+    // Another program (an older Zelmar, the sqlite3 shell) switches the file and keeps it open.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const std::string message = InWalMessage(file.Path());
+    q.Edit();
+    q.FieldByName("item_count").SetAsInteger(99);
+    EXPECT_EQ(ErrorOf([&] { q.Post(); }), message);
+    EXPECT_EQ(ErrorOf([&] { shared.Execute("update item set item_count=98"); }), message);
+    EXPECT_EQ(ErrorOf([&] { Transaction t(shared); }), message);
+    EXPECT_EQ(ErrorOf([&] { q.Requery(); }), message);
+    EXPECT_EQ(shared.JournalMode(), "delete");  // it never followed the file
+    sqlite3_close(other);
+    EXPECT_EQ(StoredIn(file.Path(), "select max(item_count) from item"), "10");
+}
+
+TEST(JournalMode, AWorkerReadOfASharedFileLeavesItOnTheRollbackJournal) {
+    DbTestFile file;  // left in WAL mode by its own connection, then free
+    file.conn.Close();
+    Connection shared;
+    shared.SetSharing(FileSharing::Shared);
+    file.OpenOther(shared);
+    {
+        BackgroundRead read;
+        ASSERT_TRUE(read.Start(shared, "select * from item", {}, [] {}));
+        read.Wait();
+        const auto outcome = read.Take();
+        ASSERT_TRUE(outcome && outcome->rows) << (outcome ? outcome->error : "no outcome");
+    }  // its reader waits among the spares, still open
+    ASSERT_EQ(shared.Spares()->Count(), 1u);
+    EXPECT_EQ(shared.Execute("update item set item_count=5 where item_id=1"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file.Path() + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file.Path() + "-shm"));
 }
 
 // What happens to the file while the connection is open, and what the path names afterwards.
@@ -338,19 +398,33 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         file.conn.Open();
         std::filesystem::copy_file(path, path + ".small");
         // Grown to some hundred pages, all written into the file itself, and read afresh.
-        ASSERT_EQ(sqlite3_exec(file.conn.Handle(),
-                               "with recursive n(v) as (select 1 union all select v + 1 from n "
-                               "where v < 400) insert into item (item_id, item_notes) select "
-                               "v + 100, hex(randomblob(1000)) from n",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        Grow(file.conn);
         file.conn.Checkpoint();
         file.conn.Close();
         file.conn.Open();
         EXPECT_EQ(Stored(file.conn, "select item_name from item where item_id=1"), "Bolt");
-        // The backup is copied over the open file in place: same inode, far shorter.
-        std::filesystem::copy_file(path + ".small", path,
-                                   std::filesystem::copy_options::overwrite_existing);
+        // The backup is copied over the open file in place (same inode, far shorter) while a read
+        // is under way. The pages it reads next lie past the file's end: memory-mapped, they
+        // would end the program with a signal. The copy and the rest of the read run in a child
+        // process, which has to end normally, having said why the read failed.
+        sqlite3_stmt* reading = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(file.conn.Handle(), "select item_notes from item", -1,
+                                     &reading, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(file.conn.Step(reading));
+        EXPECT_EXIT(
+            {
+                std::filesystem::copy_file(path + ".small", path,
+                                           std::filesystem::copy_options::overwrite_existing);
+                std::cerr << ErrorOf([&] {
+                    while (file.conn.Step(reading)) {
+                    }
+                });
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "no longer reads as a database");
+        sqlite3_finalize(reading);
+        ASSERT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(path + ".small"));
         // With the rollback journal each read checks the file afresh and finds the backup; with
         // the write-ahead log the pages it holds no longer match the file.
         if (sharing == FileSharing::Shared)
@@ -360,6 +434,41 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
                 ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
                 FileDamagedMessage(path));
     }
+}
+
+TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) {
+    DbTestFile file;  // private, in WAL mode
+    const std::string path = file.Path();
+    file.conn.Checkpoint();
+    std::filesystem::copy_file(path, path + ".backup");
+    Grow(file.conn);
+    file.conn.Close();  // all of it in the file, and nothing cached
+    file.conn.Open();
+    Query q(&file.conn);
+    q.SetSQL("select * from item where item_id=2");
+    q.Open();
+    // Saves still in the log when the backup is copied over the file in place; they change the
+    // table's root page.
+    file.conn.Execute(
+        "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
+        "where item_id > 480");
+    std::filesystem::copy_file(path + ".backup", path,
+                               std::filesystem::copy_options::overwrite_existing);
+
+    const std::string damaged = FileDamagedMessage(path);
+    EXPECT_EQ(ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
+              damaged);
+    q.Edit();
+    q.FieldByName("item_count").SetAsInteger(99);
+    EXPECT_EQ(ErrorOf([&] { q.Post(); }), damaged);
+    EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=98"); }), damaged);
+    EXPECT_EQ(ErrorOf([&] { Transaction t(file.conn); }), damaged);
+    // Quit and start again: the backup as it was copied in.
+    file.conn.Checkpoint();
+    file.conn.Close();
+    EXPECT_EQ(StoredIn(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(StoredIn(path, "select count(*) || '/' || group_concat(item_name) from item"),
+              "4/Bolt,nut,Washer,ÄRGER");
 }
 
 TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
