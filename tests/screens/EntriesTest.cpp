@@ -79,7 +79,8 @@ TEST_F(EntriesTest, AStepsDueDateAndTimeAreRefusedNamingTheirLabelsAndNothingIsS
     const std::string date = "'Date due' is not a valid date. Please enter it as yyyy/MM/dd.";
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{
-                  date, date, date, "'Time due' is not a valid time. Please enter it as hh:mm."}));
+                  date, date, date,
+                  "'Time due' is not a valid time. Please enter it as hh:mm or hh:mm:ss."}));
     EXPECT_EQ(Main("select doc_item_duedate || ' ' || doc_item_duetime from doc_item where "
                    "doc_item_id=8101"),
               "2024-03-05 00:00:00 10:15");
