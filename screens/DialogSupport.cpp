@@ -185,6 +185,23 @@ TdtFrame* AddDateFrame(QWidget* parent, QFormLayout* form, const char* name, con
     return frame;
 }
 
+bool PeriodInOrder(TdtFrame* from, TdtFrame* to) {
+    widgets::DBDateEdit* first = from->dtPicker;
+    widgets::DBDateEdit* last = to->dtPicker;
+    // Entries still being typed count; a refused one has been explained.
+    if (!first->UpdateRecord() || !last->UpdateRecord())
+        return false;
+    const db::Field* begin = first->Field();
+    const db::Field* end = last->Field();
+    if (!begin || !end || begin->AsDateTime() == 0 || end->AsDateTime() == 0 ||
+        end->AsDateTime() >= begin->AsDateTime())
+        return true;
+    widgets::RefuseEntry(last, ("'" + widgets::FieldLabel(last) + "' cannot be earlier than '" +
+                                widgets::FieldLabel(first) + "'.")
+                                   .toStdString());
+    return false;
+}
+
 widgets::DBText* NewFileText(QWidget* parent, widgets::DataSource* source, const char* column) {
     auto* text = new widgets::DBText(parent);
     text->setObjectName("txtFile");

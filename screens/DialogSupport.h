@@ -93,6 +93,10 @@ widgets::DBLookupComboBox* AddLookupCombo(QWidget* parent, QFormLayout* form, co
                                           const char* shown, widgets::DataSource* source,
                                           const char* column);
 TdtFrame* AddDateFrame(QWidget* parent, QFormLayout* form, const char* name, const QString& label);
+// Whether the period from the date in `from` to the date in `to` is in order. A To date before
+// the From date is refused, naming both fields, and the To date takes the focus; an empty date
+// bounds nothing.
+bool PeriodInOrder(TdtFrame* from, TdtFrame* to);
 // The path of a document, kept in `column`, as a text the mouse can select.
 widgets::DBText* NewFileText(QWidget* parent, widgets::DataSource* source, const char* column);
 

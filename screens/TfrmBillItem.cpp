@@ -10,6 +10,21 @@
 
 namespace zl {
 
+namespace {
+
+// Beyond this size a line's total no longer holds its cents exactly.
+constexpr double kLargestLineValue = 999999999999;
+
+// Holds what is typed into the price fields to what a line can mean.
+void LimitLineEntries(db::Query& line) {
+    line.SetFieldRange("doc_item_qty", -kLargestLineValue, kLargestLineValue);
+    line.SetFieldRange("doc_item_rate", -kLargestLineValue, kLargestLineValue);
+    line.SetFieldRange("doc_item_tax", 0, 100);
+    line.SetFieldRange("doc_item_discount", 0, 100);
+}
+
+}  // namespace
+
 TfrmBillItem::TfrmBillItem(QWidget* owner) : LineItemDialog(owner) {
     setObjectName("frmBillItem");
     DBRadioGroup1 = new widgets::DBRadioGroup(this);
@@ -53,6 +68,14 @@ TfrmBillItem::~TfrmBillItem() = default;
 
 void TfrmBillItem::Timer1Timer() {
     Timer1->stop();
+    // The line's own values come in first (a customer's tax rate may lie above 100 %); what the
+    // user types afterwards is held to what a line can mean.
+    qEdit.ClearFieldRanges();
+    SetUpLine();
+    LimitLineEntries(qEdit);
+}
+
+void TfrmBillItem::SetUpLine() {
     frmLookup = std::make_unique<TfrmLookup>(this);
     if (!OpenLine(qEdit, 24, "doc_item", "doc_item_id", "TfrmBillItem.Timer1Timer"))
         return;

@@ -35,6 +35,7 @@ class TfrmBillItem : public LineItemDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void SetUpLine();
     void RecomputeTotal();
 
     BillRate rates_;

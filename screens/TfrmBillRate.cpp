@@ -114,6 +114,8 @@ bool TfrmBillRate::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TfrmBillRate::FormClose() {
+    if (!PeriodInOrder(dtFrame1, dtFrame2))
+        return false;
     closing_ = true;
     // A failed save keeps the dialog open, its fields recomputing again.
     closing_ = SaveAndCloseRecord(qEdit, this, "TfrmBillRate.FormClose");

@@ -102,6 +102,7 @@ TfQuestion::TfQuestion(QWidget* parent) : QFrame(parent) {
         input->hide();
 
     connect(Edit1, &QLineEdit::textChanged, this, &TfQuestion::userChanged);
+    connect(Edit1, &QLineEdit::editingFinished, this, &TfQuestion::answerInRange);
     connect(cbChoice, &QComboBox::currentIndexChanged, this, &TfQuestion::userChanged);
     connect(dtPicker, &QDateEdit::dateChanged, this, &TfQuestion::userChanged);
 }
@@ -142,6 +143,12 @@ bool TfQuestion::Setup(int answerId) {
     storedText_ = qEdit.FieldByName("answer_text").AsString();
     storedChoice_ = qEdit.FieldByName("choice_id").AsInteger();
     type_ = qQuestAns.FieldByName("question_type").AsInteger();
+    const db::Field& low = qQuestAns.FieldByName("question_min");
+    const db::Field& high = qQuestAns.FieldByName("question_max");
+    min_ = low.AsFloat();
+    max_ = high.AsFloat();
+    // A new question holds 1 as both: a range only where the designer has set one.
+    ranged_ = type_ == kNumeric && !low.IsNull() && !high.IsNull() && min_ < max_;
     filling_ = true;
     switch (type_) {
         case kFreeText:
@@ -199,9 +206,25 @@ void TfQuestion::popCombo() {
     cbChoice->setCurrentIndex(selected);
 }
 
+bool TfQuestion::answerInRange() {
+    const std::string typed = Edit1->text().trimmed().toStdString();
+    double value = 0;
+    if (!ranged_ || !changed_ || typed.empty() ||
+        (format::TryStrToFloat(typed, value) && value >= min_ && value <= max_))
+        return true;
+    filling_ = true;
+    Edit1->setText(QString::fromStdString(storedText_));
+    filling_ = false;
+    changed_ = false;
+    widgets::RefuseEntry(Edit1, db::RangeMessage(min_, max_));
+    return false;
+}
+
 SaveOutcome TfQuestion::saveAnswer(ui::WindowHandle owner) {
     if (!changed_ || !qEdit.Active() || qEdit.IsEmpty())
         return SaveOutcome::Saved;
+    if (!answerInRange())
+        return SaveOutcome::KeepOpen;
     std::string text = storedText_;
     int choice = storedChoice_;
     switch (type_) {

@@ -60,6 +60,9 @@ class TfQuestion : public QFrame {
     void popCombo();
     void showDate(const std::string& stored);
     void userChanged();
+    // Whether a numeric answer lies within its question's range; one outside is refused, the
+    // stored answer shown again and the input given the focus.
+    bool answerInRange();
 
     widgets::DataSource dsQuestAns{&qQuestAns};
     int answerId_ = 0;
@@ -69,6 +72,10 @@ class TfQuestion : public QFrame {
     std::string storedText_;
     int storedChoice_ = 0;
     bool dateUnreadable_ = false;
+    // The range a numeric answer must lie in, when its question sets one.
+    bool ranged_ = false;
+    double min_ = 0;
+    double max_ = 0;
     bool filling_ = false;
     bool changed_ = false;
 };

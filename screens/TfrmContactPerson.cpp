@@ -55,6 +55,11 @@ TfrmContactPerson::TfrmContactPerson(QWidget* owner) : FormDialog(owner) {
     };
     for (const auto& [label, column] : fields)
         AddDataEdit(this, form, label, &dsEntity, column)->setMinimumWidth(260);
+    // What the labels promise is held to as the user leaves the field.
+    qEntity.SetFieldRange("entity_birthmonth", 1, 12);
+    qEntity.SetFieldRange("entity_birthday", 1, 31);
+    for (const char* column : {"entity_birthmonth", "entity_birthday"})
+        RefuseWhenEntered(findChild<widgets::DBEdit*>(column));
     btnOK = NewSaveAndCloseButton(this);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
     LayOutForm(this, form, btnOK);

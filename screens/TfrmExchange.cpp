@@ -69,6 +69,8 @@ void TfrmExchange::proposePeriod() {
 }
 
 bool TfrmExchange::FormClose() {
+    if (!PeriodInOrder(dtFrame1, dtFrame2))
+        return false;
     bool mayClose = false;
     RunGuarded(
         "TfrmExchange.FormClose",

@@ -164,6 +164,9 @@ void TfrmInquiry::documentsFilled() {
     if (dimensions_)
         if (DimensionTable* customers = dimensions_->Require(kCustomerKind, "TfrmInquiry.openQOI"))
             customers->SetupGrid(qQOI, *grdQOI);
+    // The document the user acts on is the one he sees highlighted, as in the lists.
+    if (grdQOI->currentIndex().isValid())
+        grdQOI->scrollTo(grdQOI->currentIndex());
 }
 
 bool TfrmInquiry::Filling() const {

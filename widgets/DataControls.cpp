@@ -49,20 +49,17 @@ std::string EntryRefused(const QWidget* control, const QString& what, const QStr
         .toStdString();
 }
 
-void TellRefused(QWidget* control, const std::string& text) {
-    ui::ShowMessage(HandleOf(control ? control->window() : nullptr), text, "Invalid value",
-                    ui::Icon::Warning);
-}
-
 QString TimeFormat() {
-    return QString("hh") + QChar(format::Settings().TimeSeparator) + "mm";
+    const QString separator = QChar(format::Settings().TimeSeparator);
+    return "hh" + separator + "mm or hh" + separator + "mm" + separator + "ss";
 }
 
-// A time of day as hours and minutes, 00:00 to 23:59.
+// A time of day as hours and minutes, 00:00 to 23:59, with or without seconds (00 to 59): the
+// program writes the time of a new row with its seconds.
 bool IsTimeOfDay(const QString& text) {
-    const QRegularExpression time(
-        "^([01][0-9]|2[0-3])" +
-        QRegularExpression::escape(QChar(format::Settings().TimeSeparator)) + "[0-5][0-9]$");
+    const QString separator = QRegularExpression::escape(QChar(format::Settings().TimeSeparator));
+    const QRegularExpression time("^([01][0-9]|2[0-3])" + separator + "[0-5][0-9](" + separator +
+                                  "[0-5][0-9])?$");
     return time.match(text).hasMatch();
 }
 
@@ -98,6 +95,13 @@ QDate ReadDate(const QString& entry, const QString& format, bool exact) {
 }
 
 }  // namespace
+
+void RefuseEntry(QWidget* control, const std::string& why) {
+    ui::ShowMessage(HandleOf(control ? control->window() : nullptr), why, "Invalid value",
+                    ui::Icon::Warning);
+    if (control)
+        control->setFocus();
+}
 
 QString OneLine(QString text) {
     // Called for every cell a grid draws: most values hold no break.
@@ -262,11 +266,9 @@ bool DataControl::UpdateRecord() {
         Write(*field);
         return true;
     } catch (const db::RangeError& e) {
-        auto* widget = dynamic_cast<QWidget*>(this);
-        TellRefused(widget, e.what());
+        // The field's value is shown again before the user reads why.
         Refresh();
-        if (widget)
-            widget->setFocus();
+        RefuseEntry(dynamic_cast<QWidget*>(this), e.what());
         return false;
     }
 }
@@ -626,8 +628,6 @@ void DateEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 bool DateEdit::focusNextPrevChild(bool next) {
-    if (!typing_)
-        return QDateEdit::focusNextPrevChild(next);
     return !FinishTyping() || QWidget::focusNextPrevChild(next);
 }
 
@@ -668,8 +668,7 @@ bool DateEdit::FinishTyping() {
     }
     // The field keeps its date while the user reads why.
     ShowDate();
-    TellRefused(this, EntryRefused(this, "date", displayFormat()));
-    setFocus();
+    RefuseEntry(this, EntryRefused(this, "date", displayFormat()));
     return false;
 }
 

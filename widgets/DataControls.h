@@ -104,9 +104,9 @@ class DBEdit : public QLineEdit, public DataControl {
     // focus and with `edited` ("0.000") while it is being edited; an empty `edited` keeps
     // `shown` throughout, an empty `shown` shows the plain text.
     void SetFloatFormat(const std::string& shown, const std::string& edited = "");
-    // The edit takes a time of day, hours and minutes (00:00 to 23:59), or nothing. Anything
-    // else is refused, naming the edit's label, when the user leaves the edit or the record is
-    // saved; the field keeps its value.
+    // The edit takes a time of day, hours and minutes (00:00 to 23:59) with or without seconds
+    // (00 to 59), or nothing. Anything else is refused, naming the edit's label, when the user
+    // leaves the edit or the record is saved; the field keeps its value.
     void SetTimeEntry();
 
   protected:
@@ -267,8 +267,8 @@ class DateEdit : public QDateEdit {
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // Tab after an entry leaves the field once the entry is taken (the plain date edit steps
-    // through its sections instead).
+    // Tab leaves the field, as it leaves every other one, once an entry being typed is taken
+    // (the plain date edit steps through its sections instead).
     bool focusNextPrevChild(bool next) override;
     // While an entry is typed every text passes: it is read only once it is complete.
     QValidator::State validate(QString& input, int& pos) const override;
@@ -299,6 +299,10 @@ class DBDateEdit : public DateEdit, public DataControl, public DateFieldControl 
   private:
     DataSource ownSource_;
 };
+
+// Tells the user why a value typed into `control` was refused, in the one box every refused
+// value shows, and gives the control the focus again.
+void RefuseEntry(QWidget* control, const std::string& why);
 
 // The text of a value on one line: each line break (CR LF, LF or CR) becomes a space.
 QString OneLine(QString text);

@@ -316,6 +316,11 @@ bool InjectRowid(const std::string& sql, std::string& out) {
 
 }  // namespace
 
+std::string RangeMessage(double min, double max) {
+    return "Please enter a value between " + format::FloatToStr(min) + " and " +
+           format::FloatToStr(max) + ".";
+}
+
 // ----- Field -------------------------------------------------------------------------------
 
 Value Field::AsVariant() const {
@@ -420,8 +425,7 @@ void Field::CheckRange(const Value& value) const {
         return;  // nulls, texts and dates are not numbers
     if (number >= rangeMin_ && number <= rangeMax_)
         return;
-    throw RangeError("Please enter a value between " + format::FloatToStr(rangeMin_) + " and " +
-                     format::FloatToStr(rangeMax_) + ".");
+    throw RangeError(RangeMessage(rangeMin_, rangeMax_));
 }
 
 void Field::SetAsVariant(const Value& value) {

@@ -34,6 +34,10 @@ enum class FieldType {
 
 enum class DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
+// What the user is told of a number outside [min, max]: "Please enter a value between 0 and
+// 100.".
+std::string RangeMessage(double min, double max);
+
 // One column of the open dataset, read and written on the current row.
 class Field {
   public:

@@ -10,16 +10,68 @@
 #include "core/Globals.h"
 #include "frames/TBrowseFrame.h"
 #include "frames/TdtFrame.h"
+#include "screens/TfrmBillItem.h"
+#include "screens/TfrmBillRate.h"
+#include "screens/TfrmContact.h"
+#include "screens/TfrmContactPerson.h"
 #include "screens/TfrmCustEdit.h"
 #include "screens/TfrmCustomer.h"
+#include "screens/TfrmExchange.h"
 #include "screens/TfrmInqItem.h"
+#include "screens/TfrmQuotation.h"
 #include "tests/support/TestDialogs.h"
 #include "widgets/DataControls.h"
 
 namespace zl {
 namespace {
 
-class EntriesTest : public test::FrameFixture {};
+class EntriesTest : public test::FrameFixture {
+  protected:
+    // Types `typed` over what `edit` shows and leaves it with Tab, as the user does: a Tab moves
+    // the focus only in a window the platform has made active.
+    static void TypeAndTab(QWidget& dialog, QLineEdit* edit, const char* typed) {
+        if (!dialog.isActiveWindow()) {
+            dialog.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    // A rate of `table` for 2024, given a To date before its From in its dialog, then one on it:
+    // the first is refused with the focus on it and nothing stored, the second is stored.
+    template <class D>
+    void ShortenPeriod(int kind, const std::string& table) {
+        Exec("insert into " + table + " (" + table + "_id, dimension_id, allow_delete, " + table +
+             "_from, " + table + "_to) values (9501, " + std::to_string(kind) +
+             ", 0, '2024-01-01 00:00:00', '2024-12-31 00:00:00')");
+        const auto storedTo = [&] {
+            return Main("select " + table + "_to from " + table + " where " + table + "_id=9501");
+        };
+        RunDialog<D>(kind, DimensionTable::EditRecord, 9501, [&](D& d) {
+            d.dtFrame2->dtPicker->setDate(QDate(2023, 12, 31));
+            d.btnOK->click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), d.dtFrame2->dtPicker);
+            EXPECT_EQ(storedTo(), "2024/12/31");
+            d.dtFrame2->dtPicker->setDate(QDate(2024, 1, 1));  // a period of one day
+            d.btnOK->click();
+        });
+        EXPECT_EQ(storedTo(), "2024/01/01") << table;
+    }
+    // The time of the record `id` of the kind, edited in its dialog: a time refused, then one
+    // with seconds.
+    template <class D>
+    static void EditTime(int kind, int id) {
+        RunDialog<D>(kind, DimensionTable::EditRecord, id, [](D& d) {
+            TypeAndTab(d, d.edTime, "25:99");
+            EXPECT_EQ(d.focusWidget(), d.edTime);
+            TypeAndTab(d, d.edTime, "14:05:27");
+            d.btnOK->click();
+        });
+    }
+};
 
 TEST_F(EntriesTest, ANameWithLineBreaksKeepsTheCustomersWindowsLayout) {
     Exec(
@@ -79,7 +131,8 @@ TEST_F(EntriesTest, AStepsDueDateAndTimeAreRefusedNamingTheirLabelsAndNothingIsS
     const std::string date = "'Date due' is not a valid date. Please enter it as yyyy/MM/dd.";
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{
-                  date, date, date, "'Time due' is not a valid time. Please enter it as hh:mm."}));
+                  date, date, date,
+                  "'Time due' is not a valid time. Please enter it as hh:mm or hh:mm:ss."}));
     EXPECT_EQ(Main("select doc_item_duedate || ' ' || doc_item_duetime from doc_item where "
                    "doc_item_id=8101"),
               "2024-03-05 00:00:00 10:15");
@@ -114,6 +167,88 @@ TEST_F(EntriesTest, AnOverlongNameIsCutAtTheFieldAndTheFullNameLimitIsToldInTheD
                   "characters long; it would be 261. Please shorten them."});
     EXPECT_EQ(Main("select entity_fullname from entity where entity_id=9001"),
               "Acme Trading Smallwood ");
+}
+
+TEST_F(EntriesTest, ALinesTaxDiscountQuantityAndRateOutsideTheirMeaningAreRefusedWhereTyped) {
+    Exec("insert into zlm_doc (zlm_doc_id, dimension_id, customer_id) values (8001, 6, 0)");
+    Exec(
+        "insert into doc_item (doc_item_id, zlm_doc_id, dimension_id, doc_item_descr, "
+        "doc_item_qty, doc_item_rate, doc_item_tax, doc_item_discount) values (8101, 8001, 24, "
+        "'Spade', 2, 10, 19, 5)");
+    const std::string percent = "Please enter a value between 0 and 100.";
+    const std::string size = "Please enter a value between -999999999999 and 999999999999.";
+    const struct {
+        const char* edit;
+        const char* typed;
+        std::string told;
+    } refused[] = {
+        {"DBEdit6", "150", percent},
+        {"DBEdit5", "-5", percent},
+        {"DBEdit4", "1E20", size},
+        {"DBEdit3", "-1E12", size},
+    };
+    std::vector<std::string> told;
+    RunDialog<TfrmBillItem>(24, DimensionTable::EditRecord, 8101, [&](TfrmBillItem& d) {
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return d.qEdit.Editing(); }));
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.edit);
+            auto* edit = d.findChild<widgets::DBEdit*>(c.edit);
+            TypeAndTab(d, edit, c.typed);
+            EXPECT_EQ(d.focusWidget(), edit);
+            told.push_back(c.told);
+        }
+        TypeAndTab(d, d.DBEdit6, "100");  // a bound itself is taken
+        d.btnOK->click();
+    });
+    EXPECT_EQ(Texts(), told);
+    EXPECT_EQ(Main("select doc_item_qty || '/' || doc_item_rate || '/' || doc_item_tax || '/' || "
+                   "doc_item_discount from doc_item where doc_item_id=8101"),
+              "2.0/10.0/19.0/100.0");
+}
+
+TEST_F(EntriesTest, ABirthMonthOrDayOutsideWhatItsLabelSaysIsRefusedWhereTyped) {
+    Exec(
+        "insert into entity (entity_id, dimension_id, parent_id, entity_name, entity_birthmonth, "
+        "entity_birthday) values (9001, 1, 0, 'Acme', 0, 0), (9002, 17, 9001, 'Zulu', 5, 20)");
+    RunDialog<TfrmContactPerson>(17, DimensionTable::EditRecord, 9002, [](TfrmContactPerson& d) {
+        for (const char* column : {"entity_birthmonth", "entity_birthday"}) {
+            auto* edit = d.findChild<widgets::DBEdit*>(column);
+            TypeAndTab(d, edit, "32");
+            EXPECT_EQ(d.focusWidget(), edit) << column;
+        }
+        TypeAndTab(d, d.findChild<widgets::DBEdit*>("entity_birthmonth"), "12");
+        d.btnOK->click();
+    });
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Please enter a value between 1 and 12.",
+                                                 "Please enter a value between 1 and 31."}));
+    EXPECT_EQ(Main("select entity_birthmonth || '/' || entity_birthday from entity where "
+                   "entity_id=9002"),
+              "12/20");
+}
+
+TEST_F(EntriesTest, ARatePeriodWhoseToDateLiesBeforeItsFromIsRefusedAndNotStored) {
+    ShortenPeriod<TfrmExchange>(27, "exchange_rate");
+    ShortenPeriod<TfrmBillRate>(21, "bill_rate");
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>(2, "'To date' cannot be earlier than 'From date'."));
+}
+
+TEST_F(EntriesTest, TheTimeOfADocumentOrContactEventTakesSecondsAndRefusesWhatIsNoTime) {
+    Exec("insert into entity (entity_id, dimension_id, entity_name) values (9001, 1, 'Acme')");
+    Exec(
+        "insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, zlm_doc_time) values "
+        "(8001, 6, 9001, '14:03:27'), (8002, 9, 9001, '14:03:27')");
+    Dimensions->Find(9)->SetParentId(9001);
+    EditTime<TfrmQuotation>(6, 8001);
+    EditTime<TfrmContact>(9, 8002);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           "'Quotation time' is not a valid time. Please enter it as hh:mm or "
+                           "hh:mm:ss.",
+                           "'Contact time' is not a valid time. Please enter it as hh:mm or "
+                           "hh:mm:ss."}));
+    EXPECT_EQ(Main("select group_concat(zlm_doc_time) from zlm_doc where zlm_doc_id in (8001, "
+                   "8002)"),
+              "14:05:27,14:05:27");
 }
 
 }  // namespace

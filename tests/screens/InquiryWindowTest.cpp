@@ -4,9 +4,11 @@
 #include "screens/TfrmInquiry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -354,6 +356,28 @@ TEST_F(InquiryWindowTest, ARefreshWithoutTheCurrentLastDocumentStandsOnTheFirstA
     ASSERT_EQ(Listed(), (std::vector<int>{9102, 9104, 9101}));
     EXPECT_EQ(Current(), 9102);
     EXPECT_EQ(window->grdQOI->currentIndex().row(), 0);
+}
+
+TEST_F(InquiryWindowTest, AfterARefreshTheCurrentDocumentIsInViewAsInTheLists) {
+    std::string values;
+    for (int i = 0; i < 60; ++i)
+        values += (i ? ", (" : "(") + std::to_string(9300 + i) + ", 6, 9001, 1, 0)";
+    Exec(
+        "insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, doc_status_id, "
+        "allow_delete) values " +
+        values);
+    window->Timer1Timer();
+    window->FinishFill();
+    window->resize(700, 400);
+    window->show();
+    QApplication::processEvents();
+    StandOn(Listed().back());
+    window->grdQOI->verticalScrollBar()->setValue(0);  // the user looks at the top
+    Exec("update zlm_doc set zlm_doc_ref='Q-9' where zlm_doc_id=9101");
+    window->Timer1Timer();
+    window->FinishFill();
+    const QRect row = window->grdQOI->visualRect(window->grdQOI->currentIndex());
+    EXPECT_TRUE(window->grdQOI->viewport()->rect().contains(row.center())) << row.y();
 }
 
 TEST_F(InquiryWindowTest, ACampaignsRefreshIsShownWhenItsMessageClosesWithItsDialogStillOpen) {

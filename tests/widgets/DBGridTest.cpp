@@ -5,6 +5,7 @@
 
 #include "core/DimensionTable.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Controls.h"
 #include "tests/support/CoreFixture.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DataControls.h"
@@ -85,21 +86,26 @@ TEST_F(DBGridTest, ReopeningTheSameStatementKeepsTheLayoutAndFollowsTheRow) {
     EXPECT_EQ(Cell(2, "entity_name"), "Brown");
 }
 
-TEST_F(DBGridTest, ColumnsFitTheirCaptionAndTheRowsInViewOnly) {
-    // A short value under a long caption; a long value far below the rows in view.
+TEST_F(DBGridTest, ColumnsFitTheirCaptionAndTheRowsInViewAndWidenForRowsScrolledTo) {
+    // A short value under a long caption; long values far below the rows in view.
     dm->zlmConn.Execute(
         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000) "
-        "insert into entity (entity_id, dimension_id, entity_name) select 1000 + i, 1, "
-        "case when i = 500 then printf('%.200c', 'W') else 'A' end from n");
-    GridOver wide(
-        dm->zlmConn,
-        "select entity_id as maximum_discount_allowed_per_line, entity_name from entity where "
-        "entity_id > 1000 order by entity_id",
-        400);
+        "insert into entity (entity_id, dimension_id, entity_name, entity_title) select "
+        "1000 + i, 1, case when i = 500 then printf('%.200c', 'W') else 'A' end, "
+        "case when i = 500 then printf('%.60c', 'W') else 'A' end from n");
+    GridOver wide(dm->zlmConn,
+                  "select entity_id as maximum_discount_allowed_per_line, entity_name, "
+                  "entity_title from entity where entity_id > 1000 order by entity_id",
+                  400);
     DBGrid& second = wide.grid;
     EXPECT_GE(second.columnWidth(0), second.horizontalHeader()->sectionSizeHint(0));
     EXPECT_LT(second.columnWidth(1),
               second.fontMetrics().horizontalAdvance(QString(200, QChar('W'))));
+    EXPECT_LT(second.columnWidth(2), ui::kWidestTextColumn);
+    // Scrolled into view, the long title widens its column as far as a text column is laid out.
+    second.show();
+    second.scrollTo(second.Model().index(499, 2), QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(second.columnWidth(2), ui::kWidestTextColumn);
 }
 
 // The width a cell needs to show its value whole, without "...".

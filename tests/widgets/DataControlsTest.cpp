@@ -510,14 +510,32 @@ TEST_F(EntryFormTest, EditingTheDayAloneKeepsTheYearAndMonth) {
     EXPECT_EQ(prompter.Count(), 0u);
 }
 
-TEST_F(EntryFormTest, ATimeFieldTakesOnlyHoursAndMinutesOfTheDay) {
-    const std::string refused = "'Time due' is not a valid time. Please enter it as hh:mm.";
+TEST_F(EntryFormTest, TabLeavesADateForTheNextFieldWhereTheTimeIsTyped) {
+    for (const char* typed : {"2026/12/14", ""}) {
+        SCOPED_TRACE(typed);
+        date->setFocus();
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Tab);
+        ASSERT_TRUE(time->hasFocus());
+        QTest::keyClicks(time, "09:30");
+        QTest::keyClick(time, Qt::Key_Tab);
+        EXPECT_EQ(InRecord("zlm_doc_date"), "2026/12/14");
+        EXPECT_EQ(InRecord("zlm_doc_time"), "09:30");
+    }
+    EXPECT_EQ(prompter.Count(), 0u);
+}
+
+TEST_F(EntryFormTest, ATimeFieldTakesHoursMinutesAndSecondsOfTheDay) {
+    const std::string refused =
+        "'Time due' is not a valid time. Please enter it as hh:mm or hh:mm:ss.";
     const struct {
         const char* typed;
         bool taken;
     } cases[] = {
-        {"25:99", false},    {"24:00", false}, {"12:60", false}, {"9:30", false}, {"ab:cd", false},
-        {"12:30:15", false}, {"23:59", true},  {"00:00", true},  {"", true},
+        {"25:99", false},   {"24:00", false},    {"12:60", false},   {"9:30", false},
+        {"ab:cd", false},   {"12:30:60", false}, {"12:30:5", false}, {"12:30:", false},
+        {"12:30:15", true}, {"23:59", true},     {"00:00", true},    {"23:59:59", true},
+        {"", true},
     };
     std::string held = "10:15";
     for (const auto& c : cases) {
