@@ -104,38 +104,23 @@ TEST_F(MembersByNameTest, TheReportsAndPrintoutsWriteTheirPagesAndShowThem) {
     EXPECT_EQ(ErrorLog(), "");
 }
 
-// Whether the pointer was busy as each database file was opened, while it lives.
-class OpensWatch {
-  public:
-    OpensWatch() {
-        busyAtOpen().clear();
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&OnOpen));
-    }
-    ~OpensWatch() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&OnOpen)); }
-    OpensWatch(const OpensWatch&) = delete;
-    OpensWatch& operator=(const OpensWatch&) = delete;
-    static std::vector<bool>& busyAtOpen() {
-        static std::vector<bool> seen;
-        return seen;
-    }
-
-  private:
-    static int OnOpen(sqlite3*, const char**, const sqlite3_api_routines*) {
-        const QCursor* cursor = QGuiApplication::overrideCursor();
-        busyAtOpen().push_back(cursor && cursor->shape() == Qt::WaitCursor);
-        return SQLITE_OK;
-    }
-};
+// Whether the pointer was busy as each database file opened: SQLite calls this at every open.
+std::vector<bool> busyAtOpen;
+int NoteOpen(sqlite3*, const char**, const sqlite3_api_routines*) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busyAtOpen.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+    return SQLITE_OK;
+}
 
 // The report server reopens its three files before every report: the pointer is busy from
 // the call on, not only once the report is read.
 TEST_F(MembersByNameTest, ThePointerIsBusyWhileAReportReopensTheFiles) {
     AnswerNextModal(shown);
-    {
-        const OpensWatch opens;
-        EXPECT_EQ(Call(u"ShowReport", {I4(1), I4(3), I4(2), I4(3002), Str(Page("q.html"))}), S_OK);
-        EXPECT_EQ(OpensWatch::busyAtOpen(), std::vector<bool>(3, true));
-    }
+    const auto noteOpen = reinterpret_cast<void (*)()>(&NoteOpen);
+    sqlite3_auto_extension(noteOpen);
+    EXPECT_EQ(Call(u"ShowReport", {I4(1), I4(3), I4(2), I4(3002), Str(Page("q.html"))}), S_OK);
+    sqlite3_cancel_auto_extension(noteOpen);
+    EXPECT_EQ(busyAtOpen, std::vector<bool>(3, true));
     EXPECT_EQ(shown, std::vector<std::string>{"Report viewer"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

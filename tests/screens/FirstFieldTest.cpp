@@ -2,7 +2,6 @@
 // field, never onto a button that saves or throws the entry away.
 #include <QApplication>
 #include <QTest>
-#include <functional>
 #include <string>
 
 #include "core/DataMod.h"
@@ -86,7 +85,7 @@ insert into doc_template (doc_template_id, dimension_id, doc_template_name) valu
     }
 
     // The object name of the control that has the focus once a D has opened on the kind's
-    // record in the given mode, as a list opens it (for a date, its date field's).
+    // record in the given mode (for a date, its date field's).
     template <class D>
     static std::string FocusAtOpening(int kind, int mode, int record) {
         Target(kind, mode, record);
@@ -105,49 +104,44 @@ insert into doc_template (doc_template_id, dimension_id, doc_template_name) valu
 };
 
 TEST_F(FirstFieldTest, EveryDialogOpensWithTheFocusInItsFirstField) {
+    // The dialog a list opens on a record of the kind in the given mode, and its first field.
     const struct {
-        const char* dialog;
-        std::function<std::string()> open;
+        std::string (*open)(int kind, int mode, int record);
+        int kind, mode, record;
         const char* field;
     } cases[] = {
-        {"customer", [] { return FocusAtOpening<TfrmCustEdit>(1, kAdd, 0); }, "cbType"},
-        {"user group", [] { return FocusAtOpening<TfrmUserGroup>(3, kAdd, 0); }, "entity_name"},
-        {"system user", [] { return FocusAtOpening<TfrmSysUser>(4, kAdd, 0); }, "entity_username"},
-        {"business unit", [] { return FocusAtOpening<TfrmBusUnit>(5, kAdd, 0); }, "entity_name"},
-        {"quotation", [] { return FocusAtOpening<TfrmQuotation>(6, kAdd, 0); }, "zlm_doc_descr"},
-        {"order", [] { return FocusAtOpening<TfrmOrder>(7, kAdd, 0); }, "zlm_doc_descr"},
-        {"invoice", [] { return FocusAtOpening<TfrmInvoice>(8, kAdd, 0); }, "zlm_doc_descr"},
-        {"contact event", [] { return FocusAtOpening<TfrmContact>(9, kAdd, 0); }, "cbType"},
-        {"component", [] { return FocusAtOpening<TfrmComponent>(10, kAdd, 0); }, "billable_descr"},
-        {"assembly", [] { return FocusAtOpening<TfrmAssembly>(11, kAdd, 0); }, "billable_descr"},
-        {"customer type", [] { return FocusAtOpening<TfrmCustType>(13, kAdd, 0); }, "DBEdit1"},
-        {"service", [] { return FocusAtOpening<TfrmService>(14, kAdd, 0); }, "billable_descr"},
-        {"forecast", [] { return FocusAtOpening<TfrmForecast>(15, kAdd, 0); }, "dtFrame1"},
-        {"region", [] { return FocusAtOpening<TfrmRegion>(16, kAdd, 0); }, "entity_name"},
-        {"contact person", [] { return FocusAtOpening<TfrmContactPerson>(17, kEdit, 9002); },
-         "entity_first"},
-        {"inquiry", [] { return FocusAtOpening<TfrmEditInquiry>(18, kEdit, 9102); }, "dtFrame"},
-        {"bill rate", [] { return FocusAtOpening<TfrmBillRate>(21, kEdit, 9401); }, "dtFrame1"},
-        {"inquiry step", [] { return FocusAtOpening<TfrmInqItem>(22, kEdit, 9202); }, "dtDue"},
-        {"document line", [] { return FocusAtOpening<TfrmBillItem>(24, kEdit, 9201); }, "DBEdit1"},
-        {"forecast line", [] { return FocusAtOpening<TfrmForecastItem>(24, kEdit, 9201); },
-         "DBEdit1"},
-        {"assembly line", [] { return FocusAtOpening<TfrmAssemblyItem>(25, kEdit, 9501); },
-         "DBEdit1"},
-        {"template", [] { return FocusAtOpening<TfrmDocTemplate>(26, kEdit, 9901); }, "DBEdit1"},
-        {"exchange rate", [] { return FocusAtOpening<TfrmExchange>(27, kEdit, 9701); }, "dtFrame1"},
-        {"campaign", [] { return FocusAtOpening<TfrmCampaign>(28, kAdd, 0); }, "dtFrame1"},
-        {"billable image", [] { return FocusAtOpening<TfrmBillableImage>(29, kEdit, 9601); },
-         "DBEdit1"},
-        {"questionnaire", [] { return FocusAtOpening<TfrmQuestionnaire>(33, kAdd, 0); },
-         "questionnaire_name"},
-        {"section", [] { return FocusAtOpening<TfrmSection>(34, kEdit, 9802); },
-         "quest_section_name"},
-        {"question", [] { return FocusAtOpening<TfrmQuestion>(35, kEdit, 9803); }, "question_name"},
-        {"choice", [] { return FocusAtOpening<TfrmChoice>(36, kEdit, 9804); }, "choice_text"},
+        {FocusAtOpening<TfrmCustEdit>, 1, kAdd, 0, "cbType"},
+        {FocusAtOpening<TfrmUserGroup>, 3, kAdd, 0, "entity_name"},
+        {FocusAtOpening<TfrmSysUser>, 4, kAdd, 0, "entity_username"},
+        {FocusAtOpening<TfrmBusUnit>, 5, kAdd, 0, "entity_name"},
+        {FocusAtOpening<TfrmQuotation>, 6, kAdd, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmOrder>, 7, kAdd, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmInvoice>, 8, kAdd, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmContact>, 9, kAdd, 0, "cbType"},
+        {FocusAtOpening<TfrmComponent>, 10, kAdd, 0, "billable_descr"},
+        {FocusAtOpening<TfrmAssembly>, 11, kAdd, 0, "billable_descr"},
+        {FocusAtOpening<TfrmCustType>, 13, kAdd, 0, "DBEdit1"},
+        {FocusAtOpening<TfrmService>, 14, kAdd, 0, "billable_descr"},
+        {FocusAtOpening<TfrmForecast>, 15, kAdd, 0, "dtFrame1"},
+        {FocusAtOpening<TfrmRegion>, 16, kAdd, 0, "entity_name"},
+        {FocusAtOpening<TfrmContactPerson>, 17, kEdit, 9002, "entity_first"},
+        {FocusAtOpening<TfrmEditInquiry>, 18, kEdit, 9102, "dtFrame"},
+        {FocusAtOpening<TfrmBillRate>, 21, kEdit, 9401, "dtFrame1"},
+        {FocusAtOpening<TfrmInqItem>, 22, kEdit, 9202, "dtDue"},
+        {FocusAtOpening<TfrmBillItem>, 24, kEdit, 9201, "DBEdit1"},
+        {FocusAtOpening<TfrmForecastItem>, 24, kEdit, 9201, "DBEdit1"},
+        {FocusAtOpening<TfrmAssemblyItem>, 25, kEdit, 9501, "DBEdit1"},
+        {FocusAtOpening<TfrmDocTemplate>, 26, kEdit, 9901, "DBEdit1"},
+        {FocusAtOpening<TfrmExchange>, 27, kEdit, 9701, "dtFrame1"},
+        {FocusAtOpening<TfrmCampaign>, 28, kAdd, 0, "dtFrame1"},
+        {FocusAtOpening<TfrmBillableImage>, 29, kEdit, 9601, "DBEdit1"},
+        {FocusAtOpening<TfrmQuestionnaire>, 33, kAdd, 0, "questionnaire_name"},
+        {FocusAtOpening<TfrmSection>, 34, kEdit, 9802, "quest_section_name"},
+        {FocusAtOpening<TfrmQuestion>, 35, kEdit, 9803, "question_name"},
+        {FocusAtOpening<TfrmChoice>, 36, kEdit, 9804, "choice_text"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.open(), c.field) << c.dialog;
+        EXPECT_EQ(c.open(c.kind, c.mode, c.record), c.field) << "kind " << c.kind;
 }
 
 }  // namespace
