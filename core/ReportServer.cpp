@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "core/DataMod.h"
+#include "core/Globals.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/Registry.h"
@@ -129,6 +131,16 @@ void ReportServerClient::ShowPlannedWeightLoss(int user, int hw) {
 
 void ReportServerClient::ShowWeightGraph(int user, int hw) {
     Check(server_->ShowWeightGraph(user, hw));
+}
+
+void PassOrganizationName(const std::string& tag) {
+    db::Query q;
+    if (!DataMod->openQuery(
+            q, "select entity_name from entity where dimension_id=5 order by entity_id", tag))
+        return;
+    OrganizationName = q.IsEmpty() ? "" : q.Fields(0).AsString();
+    if (ReportServer)
+        ReportServer->SetRegisteredToCompany(OrganizationName);
 }
 
 }  // namespace zl

@@ -63,4 +63,10 @@ class ReportServerClient {
 // Set at start-up; empty until then and after a start-up that failed before it.
 extern std::unique_ptr<ReportServerClient> ReportServer;
 
+// The organisation's name is the name of the first business unit by key: read again, kept in
+// OrganizationName and passed to the report server when there is one. Start-up calls it, and so
+// does every save of a business unit, so that printouts follow a rename at once. A failed read
+// is logged under `tag` and changes nothing; with no business unit the name is "".
+void PassOrganizationName(const std::string& tag);
+
 }  // namespace zl

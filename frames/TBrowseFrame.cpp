@@ -416,7 +416,10 @@ void TBrowseFrame::PrintExecute() {
         return;
     if (!MayViewReports(widgets::HandleOf(this)))
         return;
+    // Busy from the command on; the server keeps the pointer busy up to its window.
+    widgets::WaitCursor busy;
     const std::string file = DataMod->NewDocPath("rep", ".html");
+    busy.Restore();
     const int key = CurrentKey();
     if (!ReportServer)
         throw ReportServerError("The report server is not running.");

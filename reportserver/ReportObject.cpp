@@ -1,6 +1,7 @@
 #include "reportserver/ReportObject.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -373,9 +374,12 @@ HRESULT TReportObject::ShowReport(std::int32_t repid, std::int32_t buid, std::in
                                   std::int32_t reportkey, BSTR htmlfile) {
     const std::string file = FromBstr(htmlfile);
     try {
+        // Busy from the call on: reopening the three files can take a while on a share. The
+        // run gives the pointer back for its dialogs and its window.
+        std::optional<widgets::WaitCursor> busy(std::in_place);
         if (Failed(Reconnect()))
             return S_OK;
-        report_->Run(repid, buid, userid, reportkey, file);
+        report_->Run(repid, buid, userid, reportkey, file, busy);
     } catch (const NoSuchReport& e) {
         SetErrorInfo(IID_IReportObject, kReportObjectProgId, e.what());
         return kReportNotShown;

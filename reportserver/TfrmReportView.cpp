@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 #include "core/DataMod.h"
@@ -65,8 +66,9 @@ void PrepareEngine() {
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
-    if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // Once: asked again after the first window, Qt would warn that its scene graph has started.
+    static std::once_flag software;
+    std::call_once(software, [] { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); });
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--disable-gpu"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --disable-gpu");

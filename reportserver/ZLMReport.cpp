@@ -179,9 +179,16 @@ void ZLMReport::exportCSV(const std::string& fileName) {
 }
 
 void ZLMReport::Run(int reportId, int busUnit, int user, int key, const std::string& htmlFile) {
+    std::optional<widgets::WaitCursor> busy(std::in_place);
+    Run(reportId, busUnit, user, key, htmlFile, busy);
+}
+
+void ZLMReport::Run(int reportId, int busUnit, int user, int key, const std::string& htmlFile,
+                    std::optional<widgets::WaitCursor>& busy) {
     // The hourglass while the report is read and written: off for the date dialog and a
     // message, and off before the window shows, so that nobody reads a page under it.
-    std::optional<widgets::WaitCursor> busy(std::in_place);
+    if (!busy)
+        busy.emplace();
     busUnitId = busUnit;
     userId = user;
     reportKey = key;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/db/Query.h"
 #include "reportserver/ReportBase.h"
 #include "reportserver/ReportField.h"
+#include "widgets/QtPlatform.h"
 
 namespace zl::reportserver {
 
@@ -56,6 +58,10 @@ class ZLMReport : public ReportBase {
     // touched, and raises NoSuchReport. The pointer is busy while the report is read and
     // written, and itself again over the date dialog, that message and the window.
     void Run(int reportId, int busUnit, int user, int key, const std::string& htmlFile);
+    // The same run, taking over the busy pointer `busy` that the caller set before it (and
+    // giving it up as the run above does its own).
+    void Run(int reportId, int busUnit, int user, int key, const std::string& htmlFile,
+             std::optional<widgets::WaitCursor>& busy);
 
     // The definition's HTML title (the description of a filed report).
     std::string htmlTitle() const;

@@ -207,8 +207,11 @@ void DocumentDialog::DBLookupComboBox1Click() {
 void DocumentDialog::PrintReport(int reportId) {
     if (!ReportServer)
         throw ReportServerError("The report server is not running.");
-    // The same prefix for every kind of document.
+    // The same prefix for every kind of document. Busy from the command on; the server keeps
+    // the pointer busy up to its window.
+    widgets::WaitCursor busy;
     const std::string file = DataMod->NewDocPath("quote", ".html");
+    busy.Restore();
     ReportServer->ShowReport(reportId, CurBusUnitId, CurUserId, docId_, file);
 }
 

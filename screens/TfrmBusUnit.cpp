@@ -13,6 +13,7 @@
 #include "core/DataMod.h"
 #include "core/ErrorLog.h"
 #include "core/Globals.h"
+#include "core/ReportServer.h"
 #include "screens/DialogSupport.h"
 #include "widgets/QtPlatform.h"
 
@@ -168,6 +169,14 @@ bool TfrmBusUnit::BeforeSave() {
     }
     return SaveRecord(qAddr, widgets::HandleOf(this), "TfrmBusUnit.FormClose") !=
            SaveOutcome::KeepOpen;
+}
+
+bool TfrmBusUnit::AfterSave() {
+    // Printouts carry the first unit's name: a rename reaches the report server at once. The
+    // unit is stored whatever the server answers, so the dialog closes all the same.
+    if (RecordSaved())
+        RunGuarded(Tag("FormClose"), [this] { PassOrganizationName(Tag("FormClose")); });
+    return true;
 }
 
 void TfrmBusUnit::RecordClosed() {

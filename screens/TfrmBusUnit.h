@@ -39,6 +39,7 @@ class TfrmBusUnit : public RecordDialog {
   protected:
     void RecordOpened(DimensionTable& units, DimensionTable* details) override;
     bool BeforeSave() override;
+    bool AfterSave() override;
     void RecordClosed() override;
 
   private:

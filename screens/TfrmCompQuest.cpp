@@ -389,6 +389,8 @@ void TfrmCompQuest::Timer1Timer() {
             return;  // closing
         calcScore();
         started_ = true;
+        // The answers exist only now, after the window has shown.
+        widgets::FocusFirstEntry(*this);
     });
 }
 

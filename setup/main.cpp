@@ -17,7 +17,9 @@ constexpr const char* kUsage =
     "~/.local/share/tesmond/zlm/): the databases, the local pages, the sample template and the\n"
     "first folder of the document repository, each only where it is missing, and registers\n"
     "the report server.\n"
-    "A file that exists is never changed.\n"
+    "A database, page or template that exists is never changed. At every run the data folder\n"
+    "is made readable by you only (mode 0700) and the registration of the report server is\n"
+    "written anew.\n"
     "  --help  shows this text and changes nothing\n";
 
 }  // namespace
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
                       << ": the journal of a database that is missing, kept for inspection; "
                          "it must not be replayed into the new database.\n";
         if (created.empty()) {
-            std::cout << "The data folder " << folder << " is complete; nothing was changed.\n";
+            std::cout << "The data folder " << folder << " is complete; nothing was added.\n";
         } else {
             std::cout << "Created in " << folder << ":\n";
             for (const auto& path : created)

@@ -316,8 +316,12 @@ void TfrmMain::RunReport(std::size_t command) {
         return;
     if (!ReportServer)
         throw ReportServerError("The report server is not running.");
-    // A failure here or in the server raises to the application's error box.
+    // A failure here or in the server raises to the application's error box. Busy from the
+    // command on; the server sets its own pointer as it starts and gives it up for its dialogs
+    // and its window, which it could not do under this one.
+    widgets::WaitCursor busy;
     const std::string file = DataMod->NewDocPath("rep", ".html");
+    busy.Restore();
     if (c.call == ServerCall::Graph)
         ReportServer->PrintGraph(c.id, CurBusUnitId, 0, 0, file);
     else
@@ -368,8 +372,7 @@ void TfrmMain::Timer1Timer() {
         dimensions_ = std::make_unique<DimCollection>();
         Dimensions = dimensions_.get();
         ReportMissingDimensions(*Dimensions, widgets::HandleOf(this));
-        OrganizationName = FirstBusinessUnitName();
-        ReportServer->SetRegisteredToCompany(OrganizationName);
+        PassOrganizationName("TfrmMain.Timer1Timer");
         splash.reset();
         LoginExecute();
         if (halted)
@@ -401,20 +404,13 @@ bool TfrmMain::DataFilesUsable(const std::vector<std::string>& databaseFiles) {
     return false;
 }
 
-std::string TfrmMain::FirstBusinessUnitName() {
-    db::Query q;
-    if (!DataMod->openQuery(
-            q, "select entity_name from entity where dimension_id=5 order by entity_id",
-            "TfrmMain.Timer1Timer") ||
-        q.IsEmpty())
-        return "";
-    return q.Fields(0).AsString();
-}
-
 void TfrmMain::popBU() {
     cbBusUnit->clear();
     BusUnitIds.clear();
-    if (DataMod->openQuery(qBU, "select * from entity where dimension_id=5", "TfrmMain.popBU")) {
+    // By key, whatever index the engine reads them through: the first unit, the one a start
+    // begins on, stays the same when units are added or renamed.
+    if (DataMod->openQuery(qBU, "select * from entity where dimension_id=5 order by entity_id",
+                           "TfrmMain.popBU")) {
         for (qBU.First(); !qBU.Eof(); qBU.Next()) {
             cbBusUnit->addItem(QString::fromStdString(qBU.FieldByName("entity_name").AsString()));
             BusUnitIds.push_back(qBU.FieldByName("entity_id").AsInteger());

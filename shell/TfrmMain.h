@@ -125,7 +125,6 @@ class TfrmMain : public QMainWindow {
     template <class Window>
     void OpenHub(bool& openFlag, QPointer<HubWindow>& window, QAction* action);
     void CheckOnly(QAction* action);
-    std::string FirstBusinessUnitName();
 
     db::Query qBU;
     std::unique_ptr<DimCollection> dimensions_;

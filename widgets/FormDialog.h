@@ -11,6 +11,12 @@
 
 namespace zl::widgets {
 
+// Gives the focus to the first field of `dialog`, in tab order, that takes an entry (a line or
+// text edit, a number or date, a list to choose from) and is shown, enabled and writable, so
+// that what the user types first goes into a field, never onto a button. Without one the focus
+// stays where it is.
+void FocusFirstEntry(QWidget& dialog);
+
 class FormDialog : public QDialog {
     Q_OBJECT
   public:
@@ -41,7 +47,11 @@ class FormDialog : public QDialog {
         // "Add new ..." and "Edit existing ..." come as the dialog opens: the whole title shows.
         if (event->type() == QEvent::WindowTitleChange)
             FitTitle(*this);
-        return QDialog::event(event);
+        const bool handled = QDialog::event(event);
+        // After the show handlers, which open the record and decide which fields may be edited.
+        if (event->type() == QEvent::Show)
+            FocusFirstEntry(*this);
+        return handled;
     }
 };
 

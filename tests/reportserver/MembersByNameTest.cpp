@@ -1,6 +1,9 @@
 // Every member of the report server, found by name and called through IDispatch::Invoke on the
 // loaded library, as a script or another program would: results and error results.
+#include <sqlite3.h>
+
 #include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -99,6 +102,27 @@ TEST_F(MembersByNameTest, TheReportsAndPrintoutsWriteTheirPagesAndShowThem) {
     EXPECT_NE(test::ReadFile(Page("blank.html")).find("Service check"), std::string::npos);
     EXPECT_NE(test::ReadFile(Page("completed.html")).find("Ann"), std::string::npos);
     EXPECT_EQ(ErrorLog(), "");
+}
+
+// Whether the pointer was busy as each database file opened: SQLite calls this at every open.
+std::vector<bool> busyAtOpen;
+int NoteOpen(sqlite3*, const char**, const sqlite3_api_routines*) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    busyAtOpen.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+    return SQLITE_OK;
+}
+
+// The report server reopens its three files before every report: the pointer is busy from
+// the call on, not only once the report is read.
+TEST_F(MembersByNameTest, ThePointerIsBusyWhileAReportReopensTheFiles) {
+    AnswerNextModal(shown);
+    const auto noteOpen = reinterpret_cast<void (*)()>(&NoteOpen);
+    sqlite3_auto_extension(noteOpen);
+    EXPECT_EQ(Call(u"ShowReport", {I4(1), I4(3), I4(2), I4(3002), Str(Page("q.html"))}), S_OK);
+    sqlite3_cancel_auto_extension(noteOpen);
+    EXPECT_EQ(busyAtOpen, std::vector<bool>(3, true));
+    EXPECT_EQ(shown, std::vector<std::string>{"Report viewer"});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(MembersByNameTest, TheOtherMembersGiveTheirResults) {

@@ -1,5 +1,6 @@
 #include "screens/TfrmCompQuest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -489,6 +490,23 @@ TEST_F(CompQuestTest, AFailedPrintoutIsLoggedAndShownAfterTheSectionWasSaved) {
     Show(DimensionTable::EditRecord, 9700);
     ASSERT_EQ(fake->calls.size(), 1u);
     EXPECT_EQ(fake->calls[0].rfind("PrintCompletedQuestionnaire(9700|3|", 0), 0u);
+}
+
+// The answers exist only once the window has started: the keyboard is then in the first one.
+TEST_F(CompQuestTest, OpensWithTheFocusInTheFirstAnswer) {
+    StoreCompleted(9700, 9500, "2024/01/10");
+    std::string focus, firstAnswer;
+    WhenStarted([&](TfrmCompQuest& w) {
+        w.activateWindow();
+        if (QTest::qWaitForWindowActive(&w) && QApplication::focusWidget()) {
+            const QWidget* f = QApplication::focusWidget();
+            focus = (f->parentWidget()->objectName() + "/" + f->objectName()).toStdString();
+        }
+        firstAnswer = w.Rows()[0]->objectName().toStdString() + "/Edit1";
+        w.close();
+    });
+    Show(DimensionTable::EditRecord, 9700);
+    EXPECT_EQ(focus, firstAnswer);
 }
 
 }  // namespace

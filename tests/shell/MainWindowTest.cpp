@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "platform/com/Registry.h"
 #include "platform/db/DbError.h"
 #include "screens/HubWindow.h"
+#include "screens/TfrmBusUnit.h"
 #include "screens/TfrmCustomer.h"
 #include "shell/TfrmLogin.h"
 #include "shell/TfrmSplash.h"
@@ -247,6 +249,43 @@ TEST_F(MainWindowTest, TheChosenBusinessUnitGoesIntoNewRows) {
     EXPECT_EQ(CurBusUnitId, 0);
     main.cbBusUnitClick(0);
     EXPECT_EQ(CurBusUnitId, 0);
+    main.Exit1Click();
+}
+
+// The first unit by key is the one a start begins on and the organisation the printouts name,
+// whatever the units are called; its new name reaches the report server as it is saved.
+TEST_F(MainWindowTest, BusinessUnitsComeInKeyOrderAndARenameReachesTheReportServer) {
+    {
+        db::Connection file;
+        file.SetConnectionString("Data Source=" + folder.MainDb());
+        file.Open();
+        file.Execute(
+            "insert into entity (entity_id, dimension_id, entity_name) values (1001, 5, 'Annex')");
+    }
+    TfrmMain main;
+    UseFakeServer(main);
+    StartUp(main);
+    ASSERT_EQ(main.cbBusUnit->count(), 2);
+    EXPECT_EQ(main.cbBusUnit->itemText(0).toStdString(), "My business");
+    EXPECT_EQ(main.cbBusUnit->itemText(1).toStdString(), "Annex");
+    EXPECT_EQ(main.cbBusUnit->currentText().toStdString(), "My business");
+    EXPECT_EQ(CurBusUnitId, 3);
+
+    DimensionTable& units = *Dimensions->Find(5);
+    units.SetRecordId(3);
+    const EditModeScope editing(units, DimensionTable::EditRecord);
+    TfrmBusUnit dialog;
+    WhenModal<TfrmBusUnit>([](TfrmBusUnit& d) {
+        auto* name = d.findChild<QLineEdit*>("entity_name");
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        QTest::keyClicks(name, "Harbour Trading");
+        d.btnOK->click();
+    });
+    dialog.exec();
+    EXPECT_EQ(Main("select entity_name from entity where entity_id=3"), "Harbour Trading");
+    EXPECT_EQ(OrganizationName, "Harbour Trading");
+    EXPECT_EQ(fake->calls.back(), "RegisteredToCompany(Harbour Trading)");
     main.Exit1Click();
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/DataMod.h"
 #include "core/Globals.h"
+#include "shell/TfrmLogin.h"
 #include "shell/TfrmMain.h"
 #include "tests/support/QtFixture.h"
 
@@ -71,6 +72,21 @@ class OptionsTest : public test::QtFixture {
     int exits = 0;
     std::vector<bool> openAtExit;
 };
+
+// The shell's dialogs that take entries open with the keyboard in their first field (the
+// about window takes none).
+TEST_F(OptionsTest, TheShellsDialogsOpenWithTheFocusInTheirFirstField) {
+    const auto options = Open();
+    TfrmLogin login;
+    login.show();
+    for (const auto& [dialog, field] :
+         {std::pair<QWidget*, const char*>{options.get(), "cbMailSender"}, {&login, "edUser"}}) {
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), field);
+    }
+}
 
 TEST_F(OptionsTest, OkStoresEveryTabIncludingTheValueTypedLastThenTellsAndEndsClosed) {
     auto options = Open();

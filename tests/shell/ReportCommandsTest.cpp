@@ -1,7 +1,9 @@
 // The main window's Reports, File and Window commands: the report server's calls with their
 // ids and keys, the report right, the menus' layout, the CSV commands, window arrangement and
 // the version check.
+#include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -28,6 +31,7 @@
 #include "shell/TfrmSplash.h"
 #include "tests/support/FakeReportServer.h"
 #include "tests/support/QtFixture.h"
+#include "tests/support/StatementCounter.h"
 #include "widgets/QtPlatform.h"
 
 namespace zl {
@@ -134,7 +138,17 @@ TEST_F(ReportCommandsTest, EveryCommandCallsTheServerWithItsIdAndKeyAndANewRepos
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->text().toStdString(), c.caption);
         EXPECT_TRUE(action->shortcut().isEmpty());
-        action->trigger();
+        std::vector<bool> busy;  // at each statement of the repository's counter
+        {
+            const test::StatementCounter counter(dm->localConn, [&busy] {
+                const QCursor* cursor = QGuiApplication::overrideCursor();
+                busy.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+            });
+            action->trigger();
+        }
+        EXPECT_FALSE(busy.empty());
+        EXPECT_EQ(std::count(busy.begin(), busy.end(), false), 0);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         ASSERT_EQ(fake->calls.size(), ++calls);
         const std::string& call = fake->calls.back();
         ASSERT_EQ(call.rfind(c.call, 0), 0u) << call;

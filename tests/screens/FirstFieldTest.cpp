@@ -1,0 +1,148 @@
+// Every dialog opens with the keyboard in its first field: what is typed first goes into that
+// field, never onto a button that saves or throws the entry away.
+#include <QApplication>
+#include <QTest>
+#include <string>
+
+#include "core/DataMod.h"
+#include "core/DimCollection.h"
+#include "core/Globals.h"
+#include "frames/TdtFrame.h"
+#include "screens/TfrmAssembly.h"
+#include "screens/TfrmAssemblyItem.h"
+#include "screens/TfrmBillItem.h"
+#include "screens/TfrmBillRate.h"
+#include "screens/TfrmBillableImage.h"
+#include "screens/TfrmBusUnit.h"
+#include "screens/TfrmCampaign.h"
+#include "screens/TfrmChoice.h"
+#include "screens/TfrmComponent.h"
+#include "screens/TfrmContact.h"
+#include "screens/TfrmContactPerson.h"
+#include "screens/TfrmCustEdit.h"
+#include "screens/TfrmCustType.h"
+#include "screens/TfrmDocTemplate.h"
+#include "screens/TfrmEditInquiry.h"
+#include "screens/TfrmExchange.h"
+#include "screens/TfrmForecast.h"
+#include "screens/TfrmForecastItem.h"
+#include "screens/TfrmInqItem.h"
+#include "screens/TfrmInvoice.h"
+#include "screens/TfrmOrder.h"
+#include "screens/TfrmQuestion.h"
+#include "screens/TfrmQuestionnaire.h"
+#include "screens/TfrmQuotation.h"
+#include "screens/TfrmRegion.h"
+#include "screens/TfrmSection.h"
+#include "screens/TfrmService.h"
+#include "screens/TfrmSysUser.h"
+#include "screens/TfrmUserGroup.h"
+#include "tests/support/TestDialogs.h"
+
+namespace zl {
+namespace {
+
+constexpr int kAdd = DimensionTable::Add;
+constexpr int kEdit = DimensionTable::EditRecord;
+
+class FirstFieldTest : public test::FrameFixture {
+  protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        // A customer with a contact person, a quotation with a line and a step, an inquiry, a
+        // service with a rate, an assembly line and a picture, a rate of exchange, a questionnaire
+        // with a section, a question and a choice, and a template.
+        dm->zlmConn.ExecuteScript(R"(
+insert into entity (entity_id, dimension_id, parent_id, entity_name) values
+    (9001, 1, 0, 'Smith'), (9002, 17, 9001, 'Jones');
+insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, allow_delete) values
+    (9101, 6, 9001, 0), (9102, 18, 9001, 0);
+insert into doc_item (doc_item_id, zlm_doc_id, dimension_id, allow_delete, doc_item_descr) values
+    (9201, 9101, 24, 0, 'Spade'), (9202, 9101, 22, 0, 'Call back');
+insert into billable (billable_id, dimension_id, allow_delete, billable_descr) values
+    (9301, 14, 0, 'Fitting');
+insert into bill_rate (bill_rate_id, billable_id, dimension_id, allow_delete) values
+    (9401, 9301, 21, 0);
+insert into bill_item (bill_item_id, billable_id, service_id, dimension_id, allow_delete,
+                       bill_item_descr) values (9501, 9301, 9301, 25, 0, 'Fitting');
+insert into billable_image (billable_image_id, billable_id, dimension_id, allow_delete) values
+    (9601, 9301, 29, 0);
+insert into exchange_rate (exchange_rate_id, region_id, dimension_id, allow_delete) values
+    (9701, 0, 27, 0);
+insert into questionnaire (questionnaire_id, dimension_id, questionnaire_name) values
+    (9801, 33, 'Survey');
+insert into quest_section (quest_section_id, questionnaire_id, dimension_id, quest_section_name)
+    values (9802, 9801, 34, 'Site');
+insert into question (question_id, quest_section_id, dimension_id, question_type, question_name)
+    values (9803, 9802, 35, 1, 'Roof');
+insert into choice (choice_id, question_id, dimension_id, choice_text) values
+    (9804, 9803, 36, 'Slate');
+insert into doc_template (doc_template_id, dimension_id, doc_template_name) values
+    (9901, 26, 'Letter');
+)");
+        for (int kind : {6, 7, 8, 9, 17})
+            Dimensions->Find(kind)->SetParentId(9001);
+    }
+
+    // The object name of the control that has the focus once a D has opened on the kind's
+    // record in the given mode (for a date, its date field's).
+    template <class D>
+    static std::string FocusAtOpening(int kind, int mode, int record) {
+        Target(kind, mode, record);
+        D dialog;
+        dialog.show();
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::qWait(20);  // the set-up some dialogs leave until they are on screen
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return "(none)";
+        if (const auto* date = qobject_cast<const TdtFrame*>(focus->parentWidget()))
+            focus = date;
+        return focus->objectName().toStdString();
+    }
+};
+
+TEST_F(FirstFieldTest, EveryDialogOpensWithTheFocusInItsFirstField) {
+    // The dialog a list opens on a record of the kind in the given mode, and its first field.
+    const struct {
+        std::string (*open)(int kind, int mode, int record);
+        int kind, mode, record;
+        const char* field;
+    } cases[] = {
+        {FocusAtOpening<TfrmCustEdit>, 1, kAdd, 0, "cbType"},
+        {FocusAtOpening<TfrmUserGroup>, 3, kAdd, 0, "entity_name"},
+        {FocusAtOpening<TfrmSysUser>, 4, kAdd, 0, "entity_username"},
+        {FocusAtOpening<TfrmBusUnit>, 5, kAdd, 0, "entity_name"},
+        {FocusAtOpening<TfrmQuotation>, 6, kAdd, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmOrder>, 7, kAdd, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmInvoice>, 8, kAdd, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmContact>, 9, kAdd, 0, "cbType"},
+        {FocusAtOpening<TfrmComponent>, 10, kAdd, 0, "billable_descr"},
+        {FocusAtOpening<TfrmAssembly>, 11, kAdd, 0, "billable_descr"},
+        {FocusAtOpening<TfrmCustType>, 13, kAdd, 0, "DBEdit1"},
+        {FocusAtOpening<TfrmService>, 14, kAdd, 0, "billable_descr"},
+        {FocusAtOpening<TfrmForecast>, 15, kAdd, 0, "dtFrame1"},
+        {FocusAtOpening<TfrmRegion>, 16, kAdd, 0, "entity_name"},
+        {FocusAtOpening<TfrmContactPerson>, 17, kEdit, 9002, "entity_first"},
+        {FocusAtOpening<TfrmEditInquiry>, 18, kEdit, 9102, "dtFrame"},
+        {FocusAtOpening<TfrmBillRate>, 21, kEdit, 9401, "dtFrame1"},
+        {FocusAtOpening<TfrmInqItem>, 22, kEdit, 9202, "dtDue"},
+        {FocusAtOpening<TfrmBillItem>, 24, kEdit, 9201, "DBEdit1"},
+        {FocusAtOpening<TfrmForecastItem>, 24, kEdit, 9201, "DBEdit1"},
+        {FocusAtOpening<TfrmAssemblyItem>, 25, kEdit, 9501, "DBEdit1"},
+        {FocusAtOpening<TfrmDocTemplate>, 26, kEdit, 9901, "DBEdit1"},
+        {FocusAtOpening<TfrmExchange>, 27, kEdit, 9701, "dtFrame1"},
+        {FocusAtOpening<TfrmCampaign>, 28, kAdd, 0, "dtFrame1"},
+        {FocusAtOpening<TfrmBillableImage>, 29, kEdit, 9601, "DBEdit1"},
+        {FocusAtOpening<TfrmQuestionnaire>, 33, kAdd, 0, "questionnaire_name"},
+        {FocusAtOpening<TfrmSection>, 34, kEdit, 9802, "quest_section_name"},
+        {FocusAtOpening<TfrmQuestion>, 35, kEdit, 9803, "question_name"},
+        {FocusAtOpening<TfrmChoice>, 36, kEdit, 9804, "choice_text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.open(c.kind, c.mode, c.record), c.field) << "kind " << c.kind;
+}
+
+}  // namespace
+}  // namespace zl
