@@ -97,7 +97,7 @@ void LogError(const std::string& where, const std::string& msg, const std::strin
         }
         // A lock held on another workstation fails every statement of the action that met it;
         // the user is told once in that action, and each failure is still logged.
-        if (msg == db::kDatabaseBusyMessage || msg == db::kDatabaseBusyReadMessage) {
+        if (db::IsBusyMessage(msg)) {
             static std::atomic<long long> busyToldIn{-1};
             const long long action = ui::UserAction();
             if (action != 0 && busyToldIn.exchange(action) == action)

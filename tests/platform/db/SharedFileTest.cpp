@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "tests/support/OtherProcessLock.h"
 
 namespace zl::db {
 namespace {
@@ -363,9 +365,11 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
 }
 
 TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
-    DbTestFile file;
+    DbTestFile file;  // shared: its locks are those of the file itself
+    file.conn.SetSharing(FileSharing::Shared);
+    file.conn.Open();
     Connection holder;
-    file.OpenOther(holder);
+    holder.OpenLike(file.conn);
     std::vector<bool> signs;
     file.conn.SetBusyCallback([&](bool waiting) { signs.push_back(waiting); });
 
@@ -379,17 +383,26 @@ TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
     release.join();
     EXPECT_EQ(signs, (std::vector<bool>{true, false}));
 
-    // Held past the time-out: the write gives up after about five seconds and says why.
-    signs.clear();
-    holder.BeginTrans();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=42 where item_id=1"); }),
-              "Another workstation is using the database and kept it locked for too long. "
-              "Nothing was stored; please try again.");
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(4900));
-    EXPECT_LT(waited, std::chrono::milliseconds(8000));
-    EXPECT_EQ(signs, (std::vector<bool>{true, false}));
+    // Held past the time-out: the write gives up after about five seconds and says why, naming
+    // another workstation only when another process held the lock.
+    for (const bool elsewhere : {true, false}) {
+        signs.clear();
+        std::optional<zl::test::OtherProcessLock> otherProcess;
+        if (elsewhere)
+            otherProcess.emplace(file.Path());
+        else
+            holder.BeginTrans();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(
+            ErrorOf([&] { file.conn.Execute("update item set item_count=42 where item_id=1"); }),
+            std::string(elsewhere ? "Another workstation is using the database"
+                                  : "Zelmar on this workstation was still using the database") +
+                " and kept it locked for too long. Nothing was stored; please try again.");
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(4900));
+        EXPECT_LT(waited, std::chrono::milliseconds(8000));
+        EXPECT_EQ(signs, (std::vector<bool>{true, false}));
+    }
     holder.RollbackTrans();
     EXPECT_EQ(Stored(holder, "select item_count from item where item_id=1"), "41");
 }
