@@ -304,10 +304,10 @@ void Connection::ChooseJournal(const std::string& path) {
         throw DbError("The database file '" + path +
                       "' lies on a network folder but is still open in WAL mode on another "
                       "workstation. Please close Zelmar everywhere and start it again.");
-    // A list of a hundred thousand rows reads tens of megabytes: the default cache of 2 MB would
-    // have the kernel copy most pages again on every read. The file is never memory-mapped:
-    // another computer or a restore may shorten it under the mapping, which ends the program.
-    ExecRaw("PRAGMA cache_size=-65536");
+    // SQLite's own page cache (2 MB): zlm-bench finds a larger one slower for the long reads of
+    // a large file, as it also sizes the memory an ordered read sorts in. The file is never
+    // memory-mapped: another computer or a restore may shorten it under the mapping, which ends
+    // the program.
     ExecRaw("PRAGMA mmap_size=0");
 }
 
