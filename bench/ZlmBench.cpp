@@ -91,17 +91,22 @@ void FillDocumentLines(const std::string& path, int count, int firstKey, int fir
     sqlite3_close(db);
 }
 
+// The page cache of the program's connections in KiB (0: SQLite's default), and the larger
+// one they used before, measured against SQLite's default.
+constexpr int kProgramCacheKib = 0;
+constexpr int kLargeCacheKib = 65536;
+
 // The file opened once through the raw SQLite API, as the program's connection is.
 class RawFile {
   public:
-    // `cachedAsTheProgram`: with the page cache the program's connections use (and, as they do,
-    // no memory-mapped reads), so that a read over many pages compares like with like.
-    explicit RawFile(const std::string& path, bool cachedAsTheProgram = false) {
+    // `cacheKib`: the page cache (0: SQLite's default); like the program's connections, no
+    // memory-mapped reads, so that a read over many pages compares like with like.
+    explicit RawFile(const std::string& path, int cacheKib = kProgramCacheKib) {
         Check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr), db_, "open");
-        if (cachedAsTheProgram)
-            Check(sqlite3_exec(db_, "PRAGMA cache_size=-65536; PRAGMA mmap_size=0", nullptr,
-                               nullptr, nullptr),
-                  db_, "cache");
+        const std::string pragmas =
+            (cacheKib ? "PRAGMA cache_size=-" + std::to_string(cacheKib) + "; " : "") +
+            "PRAGMA mmap_size=0";
+        Check(sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr), db_, "cache");
     }
     ~RawFile() { sqlite3_close(db_); }
     RawFile(const RawFile&) = delete;
@@ -878,12 +883,15 @@ long PeakMegabytes() {
 
 }  // namespace
 
-// A save on the window's connection while a worker reads the inquiry window's documents, as
-// another workstation saves while this one refreshes: with the rollback journal of a shared
-// file the save waits for the read to end. Against the same save with nothing reading.
+// The inquiry window's documents in their order, the longest of the lists' reads.
+constexpr const char* kDocuments = "select * from brwQOI order by \"Customer\"";
+
+// A save on the window's connection while a worker reads the inquiry window's documents: the
+// program stops its own read for the save and reads again after it. Against the same save with
+// nothing reading.
 void BenchSaveDuringRead(int firstDocument, int runs) {
     zl::TDataMod& dm = *zl::DataMod;
-    const std::string documents = "select * from brwQOI order by \"Customer\"";
+    const std::string documents = kDocuments;
     int change = 0;
     auto save = [&] {
         const auto start = Clock::now();
@@ -911,48 +919,117 @@ void BenchSaveDuringRead(int firstDocument, int runs) {
              "under the 5 s a save waits", Median(t.ours) < 5);
 }
 
+// The documents' whole read on a list's worker, from its start to its rows there: as long as
+// it lasts, no other workstation can finish a save on a shared file. Against the raw read.
+void BenchDocumentsHold(const std::string& path, int runs) {
+    RawFile raw(path);
+    const Times t = Alternate(
+        runs,
+        [&] {
+            zl::db::BackgroundRead read;
+            const auto start = Clock::now();
+            if (!read.Start(zl::DataMod->zlmConn, kDocuments, {}, nullptr))
+                throw std::runtime_error("the read did not start");
+            read.Wait();
+            const double took = Seconds(start);
+            if (const auto outcome = read.Take(); !outcome || !outcome->rows)
+                throw std::runtime_error("the documents could not be read");
+            return took;
+        },
+        [&] { return raw.ReadAll(kDocuments); });
+    PrintRow("the documents read whole on a worker (the file held for another workstation)", t.ours,
+             t.raw, "under the 5 s a save waits", Median(t.ours) < 5);
+}
+
+// The large reads by the raw SQLite API with SQLite's default page cache (2 MB), 16 MB and
+// 64 MB, in turn, each on a connection of its own kept open: the cache also bounds the memory
+// in which an ordered read sorts before it spills to temporary files.
+void BenchCacheSizes(const std::string& path, int runs) {
+    const struct {
+        const char* what;
+        const char* sql;
+    } reads[] = {
+        {"the documents in their order", kDocuments},
+        {"report 10's rows", "select * from repOrdersByCustomer where bus_unit_id=3"},
+        {"the customers in their order", "select * from lstCustomer order by [full name]"},
+    };
+    const int caches[] = {0, 16384, kLargeCacheKib};
+    std::vector<std::unique_ptr<RawFile>> files;
+    for (int kib : caches)
+        files.push_back(std::make_unique<RawFile>(path, kib));
+    for (const auto& r : reads) {
+        std::vector<std::vector<double>> times(files.size());
+        for (int i = 0; i < runs; ++i)
+            for (size_t f = 0; f < files.size(); ++f)
+                times[f].push_back(files[f]->ReadAll(r.sql));
+        std::printf("raw read of %s, median (min) by page cache:", r.what);
+        for (size_t f = 0; f < files.size(); ++f)
+            std::printf(
+                "%s %s %.1f ms (%.1f)", f ? ";" : "",
+                caches[f] ? (std::to_string(caches[f] / 1024) + " MB").c_str() : "SQLite's default",
+                1000 * Median(times[f]), 1000 * Min(times[f]));
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+}
+
 int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
-    // "list" after the number measures the first screens of the two lists alone.
-    const bool listOnly = argc > 2 && std::string(argv[2]) == "list";
+    // "list" after the number measures the first screens of the two lists alone, "reads" the
+    // documents' read against saves and the page caches; a file filled by zlm-bench-fill with
+    // that many customers may follow.
+    const std::string mode = argc > 2 ? argv[2] : "";
+    const bool listOnly = mode == "list";
+    const std::string filled = argc > 3 ? argv[3] : "";
     // The windows need an application object; the report window's engine a display (Xvfb).
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     if (count <= 0) {
-        std::fprintf(stderr, "usage: zlm-bench [number of customers] [list]\n");
+        std::fprintf(stderr, "usage: zlm-bench [number of customers] [list | reads [file]]\n");
         return 2;
     }
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "zlm-bench-XXXXXX").string();
     if (!mkdtemp(folder.data()))
         return 1;
-    const std::string path = folder + "/zlm.dat";
+    const std::string path = filled.empty() ? folder + "/zlm.dat" : filled;
     std::printf("database: %s\n", path.c_str());
     int result = 0;
     try {
-        zl::setup::CreateDatabase(path, *zl::data::DeliveredFile("zlm.sql"));
         const zl::bench::BenchSize size = zl::bench::SizeFor(count);
-        auto start = Clock::now();
-        const zl::bench::BenchKeys keys = zl::bench::FillMainDatabase(path, size);
-        std::printf("filled %d customers, %d documents, %d lines, %d inquiries in %.2f s\n",
-                    size.customers, size.documents, size.lines, size.inquiries, Seconds(start));
+        zl::bench::BenchKeys keys;
+        if (filled.empty()) {
+            zl::setup::CreateDatabase(path, *zl::data::DeliveredFile("zlm.sql"));
+            auto start = Clock::now();
+            keys = zl::bench::FillMainDatabase(path, size);
+            std::printf("filled %d customers, %d documents, %d lines, %d inquiries in %.2f s\n",
+                        size.customers, size.documents, size.lines, size.inquiries, Seconds(start));
+        }
         std::printf("each row: the program's way and the raw SQLite read in turn, %s\n",
                     "min and median");
         std::fflush(stdout);
         const int runs = count > 50000 ? 3 : 5;
-        if (listOnly) {
+        if (mode == "reads") {
             ConnectedDataModule module(folder, path);
-            RawFile cached(path, true);
+            zl::db::Query first;
+            if (!filled.empty() &&
+                zl::DataMod->openQuery(first, "select min(zlm_doc_id) from zlm_doc", "zlm-bench"))
+                keys.firstDocument = first.Fields(0).AsInteger();
+            BenchSaveDuringRead(keys.firstDocument, runs);
+            BenchDocumentsHold(path, runs);
+            BenchCacheSizes(path, runs);
+        } else if (listOnly) {
+            ConnectedDataModule module(folder, path);
+            RawFile cached(path);
             BenchCustomerList(cached, runs);
             BenchDocumentsTab(cached, runs);
         } else {
             ConnectedDataModule module(folder, path);
             RawFile raw(path);
-            RawFile cached(path, true);
-            BenchCustomerList(cached, runs);
-            BenchDocumentsTab(cached, runs);
+            BenchCustomerList(raw, runs);
+            BenchDocumentsTab(raw, runs);
             BenchLogin(raw, runs);
             BenchInquiryWindow(raw, path, keys.firstDocument, runs);
             BenchSaveDuringRead(keys.firstDocument, runs);

@@ -44,7 +44,7 @@ bool EndsInPasswordName(const std::string& text, std::size_t end) {
 // held elsewhere, and a file that can no longer be used, fail every statement of the action that
 // meets them: the user is told once in that action. Without an action counted, every time.
 bool ShownInThisAction(const std::string& msg) {
-    const bool busy = msg == db::kDatabaseBusyMessage || msg == db::kDatabaseBusyReadMessage;
+    const bool busy = db::IsBusyMessage(msg);
     if (!busy && !db::IsFileStopMessage(msg))
         return false;
     const long long now = ui::UserAction();
@@ -58,6 +58,7 @@ bool ShownInThisAction(const std::string& msg) {
         action = now;
         shown.clear();
     }
+    // Every wording of a lock held too long is one event.
     const std::string key = busy ? db::kDatabaseBusyMessage : msg;
     if (std::find(shown.begin(), shown.end(), key) != shown.end())
         return true;

@@ -3,16 +3,17 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <utility>
+
+#include "platform/db/DbError.h"
 
 namespace zl::db {
-namespace {
 
 // Asked by the engine every thousand steps of a statement: a non-zero answer stops it.
-int StopWhenCancelled(void* cancelled) {
-    return static_cast<std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+int BackgroundRead::Interrupted(void* self) {
+    const auto& read = *static_cast<BackgroundRead*>(self);
+    return read.cancelled_ || read.pausing_ ? 1 : 0;
 }
-
-}  // namespace
 
 std::string FirstRowsSql(const std::string& sql, int rows) {
     return "select * from (" + sql + ") limit " + std::to_string(rows);
@@ -23,6 +24,8 @@ BackgroundRead::BackgroundRead() {
 }
 
 BackgroundRead::~BackgroundRead() {
+    if (reads_)
+        reads_->Remove(this);
     Cancel();
     {
         std::lock_guard lock(mutex_);
@@ -50,12 +53,19 @@ bool BackgroundRead::Start(Connection& like, std::string sql, std::vector<Value>
             reader = std::make_unique<Connection>();
             reader->OpenLike(like);
         }
-        sqlite3_progress_handler(reader->Handle(), 1000, &StopWhenCancelled, &cancelled_);
+        sqlite3_progress_handler(reader->Handle(), 1000, &BackgroundRead::Interrupted, this);
         reader_ = std::move(reader);
     }
-    cancelled_ = false;
+    if (reads_ != like.Reads()) {
+        if (reads_)
+            reads_->Remove(this);
+        reads_ = like.Reads();
+        reads_->Add(this);
+    }
     {
         std::lock_guard lock(mutex_);
+        cancelled_ = false;
+        resumedAt_.reset();
         running_ = working_ = true;
         outcome_.reset();
         job_ = Job{std::move(sql), std::move(parameters), token, std::move(ready), firstRows};
@@ -79,29 +89,38 @@ void BackgroundRead::Work() {
 
 void BackgroundRead::Run(Job job) {
     Outcome outcome{job.sql, job.parameters, job.token, std::nullopt, {}};
+    bool firstRead = job.firstRows <= 0;
     try {
-        if (job.firstRows > 0) {
-            // The first rows by a statement of their own: an ordered result that must be sorted
-            // whole gives them only once it is, while its first rows alone sort in a fraction of
-            // that time.
-            ReadResult first =
-                Query::Read(*reader_, FirstRowsSql(job.sql, job.firstRows), job.parameters);
-            if (first.rows.Rows() >= job.firstRows) {
-                first.complete = false;
-                {
-                    std::lock_guard lock(mutex_);
-                    outcome_ = Outcome{job.sql, job.parameters, job.token, std::move(first), {}};
+        // A statement stopped by a write is read again from its start once the write is over.
+        while (!outcome.rows) {
+            if (!firstRead) {
+                // The first rows by a statement of their own: an ordered result that must be
+                // sorted whole gives them only once it is, while its first rows alone sort in a
+                // fraction of that time.
+                std::optional<ReadResult> first =
+                    ReadUnpaused(job, FirstRowsSql(job.sql, job.firstRows));
+                if (!first)
+                    continue;
+                firstRead = true;
+                if (first->rows.Rows() >= job.firstRows) {
+                    first->complete = false;
+                    {
+                        std::lock_guard lock(mutex_);
+                        outcome_ =
+                            Outcome{job.sql, job.parameters, job.token, std::move(*first), {}};
+                    }
+                    if (job.ready)
+                        job.ready();
                 }
-                if (job.ready)
-                    job.ready();
             }
+            outcome.rows = ReadUnpaused(job, job.sql);
         }
-        outcome.rows = Query::Read(*reader_, job.sql, job.parameters);
     } catch (const std::exception& e) {
         outcome.error = e.what();
         if (!cancelled_)
             reader_.reset();  // opened afresh next time: the file may have been replaced
     }
+    outcome.token = job.token;
     {
         std::lock_guard lock(mutex_);
         outcome_ = std::move(outcome);
@@ -127,8 +146,59 @@ void BackgroundRead::Wait() {
 }
 
 void BackgroundRead::Cancel() {
-    cancelled_ = true;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    changed_.notify_all();
     Wait();
+}
+
+std::optional<ReadResult> BackgroundRead::ReadUnpaused(Job& job, const std::string& sql) {
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !paused_ || cancelled_; });
+        if (cancelled_)
+            throw DbError("interrupted");
+        if (resumedAt_)
+            job.token = *std::exchange(resumedAt_, std::nullopt);
+        reading_ = true;
+    }
+    std::optional<ReadResult> rows;
+    std::exception_ptr failure;
+    try {
+        rows = Query::Read(*reader_, sql, job.parameters);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    bool stopped = false;
+    {
+        std::lock_guard lock(mutex_);
+        reading_ = false;
+        // Told while the pause still holds: the write waits for this statement to end.
+        stopped = failure && paused_ && !cancelled_;
+    }
+    changed_.notify_all();
+    if (failure && !stopped)
+        std::rethrow_exception(failure);
+    return rows;
+}
+
+void BackgroundRead::Pause() {
+    std::unique_lock lock(mutex_);
+    paused_ = pausing_ = true;
+    // The statement under way stops at the engine's next check, and its lock goes with it.
+    changed_.wait(lock, [this] { return !reading_; });
+}
+
+void BackgroundRead::Resume(const ChangeToken& now) {
+    {
+        std::lock_guard lock(mutex_);
+        paused_ = pausing_ = false;
+        if (working_)
+            resumedAt_ = now;
+    }
+    changed_.notify_all();
 }
 
 std::optional<BackgroundRead::Outcome> BackgroundRead::Take() {

@@ -1,6 +1,7 @@
 // Reads a dataset's rows on a worker thread, over a connection of its own, so that a long list
 // never holds up the thread that shows it. One read at a time; the result waits until the
-// owner takes it.
+// owner takes it. A write of the program's own to the same file stops the read while it lasts
+// (see OwnReads); the read then starts again and its outcome comes a moment later.
 #pragma once
 
 #include <atomic>
@@ -21,7 +22,7 @@ namespace zl::db {
 // The statement that reads the first `rows` rows of `sql`'s result, in its order.
 std::string FirstRowsSql(const std::string& sql, int rows);
 
-class BackgroundRead {
+class BackgroundRead : private StoppableRead {
   public:
     // What one read gave: the rows, or the error that stopped it.
     struct Outcome {
@@ -70,18 +71,30 @@ class BackgroundRead {
     };
     void Work();
     void Run(Job job);
+    // Reads `sql` once no write holds the reads paused; nullopt when a write stopped it.
+    std::optional<ReadResult> ReadUnpaused(Job& job, const std::string& sql);
+    void Pause() override;
+    void Resume(const ChangeToken& now) override;
+    static int Interrupted(void* self);
 
     // Taken or opened by Start, used by one read at a time on the worker; kept from read to
     // read, and given back to `spares_` at the end.
     std::unique_ptr<Connection> reader_;
     std::shared_ptr<SpareReaders> spares_;
+    // The reads of the file this one is counted among.
+    std::shared_ptr<OwnReads> reads_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::optional<Job> job_;  // handed to the worker, not yet begun
     bool running_ = false;    // from Start until the read's last outcome is there
     bool working_ = false;    // from Start until the worker is done with the read
     bool stopping_ = false;
+    bool paused_ = false;
+    bool reading_ = false;  // a statement of the read under way
+    // The file's state after the write that paused the read, for the outcome of its new start.
+    std::optional<ChangeToken> resumedAt_;
     std::atomic<bool> cancelled_ = false;
+    std::atomic<bool> pausing_ = false;
     std::optional<Outcome> outcome_;
     std::thread worker_;  // last: it starts once everything it uses is there
 };

@@ -212,6 +212,11 @@ bool IsFileStopMessage(std::string_view message) {
     return false;
 }
 
+bool IsBusyMessage(const std::string& text) {
+    return text == kDatabaseBusyMessage || text == kDatabaseBusyReadMessage ||
+           text == kOwnBusyMessage || text == kOwnBusyReadMessage;
+}
+
 std::unique_ptr<Connection> SpareReaders::Take() {
     std::lock_guard lock(mutex_);
     if (spare_.empty())
@@ -344,10 +349,10 @@ void Connection::ChooseJournal(const std::string& path) {
     // beside that log would not be safe.
     if (rollback && mode != "delete")
         throw DbError(FileInWalMessage(path));
-    // A list of a hundred thousand rows reads tens of megabytes: the default cache of 2 MB would
-    // have the kernel copy most pages again on every read. The file is never memory-mapped:
-    // another computer or a restore may shorten it under the mapping, which ends the program.
-    ExecRaw("PRAGMA cache_size=-65536");
+    // SQLite's own page cache (2 MB): zlm-bench finds a larger one slower for the long reads of
+    // a large file, as it also sizes the memory an ordered read sorts in. The file is never
+    // memory-mapped: another computer or a restore may shorten it under the mapping, which ends
+    // the program.
     ExecRaw("PRAGMA mmap_size=0");
 }
 
@@ -521,8 +526,13 @@ void Connection::EndWait() {
 }
 
 bool Connection::Step(sqlite3_stmt* statement) {
+    // A write outside a transaction commits within its step.
+    std::unique_ptr<PausedReads> paused;
+    if (!InTransaction() && !sqlite3_stmt_readonly(statement) && !sqlite3_stmt_busy(statement))
+        paused = PauseOwnReads();
     const int rc = sqlite3_step(statement);
     EndWait();
+    ResumeOwnReads(std::move(paused));
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -532,8 +542,12 @@ bool Connection::Step(sqlite3_stmt* statement) {
 
 void Connection::Fail(int rc, bool reading) {
     EndWait();
-    if ((rc & 0xff) == SQLITE_BUSY)
-        throw DbError(reading ? kDatabaseBusyReadMessage : kDatabaseBusyMessage);
+    if ((rc & 0xff) == SQLITE_BUSY) {
+        const bool elsewhere = AnotherProcessLocks(path_);
+        if (reading)
+            throw DbError(elsewhere ? kDatabaseBusyReadMessage : kOwnBusyReadMessage);
+        throw DbError(elsewhere ? kDatabaseBusyMessage : kOwnBusyMessage);
+    }
     if (fileLost_ || rc == SQLITE_CONSTRAINT_COMMITHOOK)
         RequireSameFile();
     const int primary = rc & 0xff;
@@ -551,6 +565,7 @@ void Connection::Close() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         transactionLevel_ = 0;
     }
+    pausedForTransaction_.reset();
     if (spares_)
         spares_->Close();
     spares_.reset();
@@ -580,10 +595,29 @@ void Connection::ExecRaw(const char* sql) {
         Fail(rc);
 }
 
+std::unique_ptr<PausedReads> Connection::PauseOwnReads() {
+    // Readers hold up a writer's commit only with the rollback journal.
+    if (!ownReads_->Any() || JournalMode() == "wal")
+        return nullptr;
+    return std::make_unique<PausedReads>(ownReads_);
+}
+
+void Connection::ResumeOwnReads(std::unique_ptr<PausedReads> paused) {
+    if (!paused)
+        return;
+    try {
+        paused->Resume(Changes());
+    } catch (const DbError&) {
+        // Resumed by its destructor, with a state that makes the lists read again.
+    }
+}
+
 void Connection::BeginTrans() {
     if (transactionLevel_ == 0) {
         RequireSameFile();
+        std::unique_ptr<PausedReads> paused = PauseOwnReads();
         ExecRaw("BEGIN IMMEDIATE");
+        pausedForTransaction_ = std::move(paused);
     } else {
         ExecRaw(("SAVEPOINT zl_level" + std::to_string(transactionLevel_)).c_str());
     }
@@ -598,13 +632,16 @@ void Connection::CommitTrans() {
             ExecRaw("COMMIT");
         } catch (...) {
             // A commit the file check vetoed has been rolled back by SQLite already.
-            if (sqlite3_get_autocommit(db_))
+            if (sqlite3_get_autocommit(db_)) {
                 transactionLevel_ = 0;
+                ResumeOwnReads(std::move(pausedForTransaction_));
+            }
             throw;
         }
     } else
         ExecRaw(("RELEASE zl_level" + std::to_string(transactionLevel_ - 1)).c_str());
-    --transactionLevel_;
+    if (--transactionLevel_ == 0)
+        ResumeOwnReads(std::move(pausedForTransaction_));
 }
 
 void Connection::RollbackTrans() {
@@ -612,9 +649,11 @@ void Connection::RollbackTrans() {
         throw DbError("No transaction is active.");
     --transactionLevel_;
     if (transactionLevel_ == 0) {
+        std::unique_ptr<PausedReads> paused = std::move(pausedForTransaction_);
         // SQLite ends a transaction itself on some failures (a full disk, a vetoed commit).
         if (!sqlite3_get_autocommit(Handle()))
             ExecRaw("ROLLBACK");
+        ResumeOwnReads(std::move(paused));
     } else {
         const std::string name = "zl_level" + std::to_string(transactionLevel_);
         ExecRaw(("ROLLBACK TO " + name).c_str());

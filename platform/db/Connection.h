@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/OwnReads.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -34,6 +36,15 @@ inline constexpr const char* kDatabaseBusyMessage =
 inline constexpr const char* kDatabaseBusyReadMessage =
     "Another workstation is using the database and kept it locked for too long. "
     "Nothing was lost; please try again.";
+// The same two when no other process held the lock: Zelmar's own connections held it.
+inline constexpr const char* kOwnBusyMessage =
+    "Zelmar on this workstation was still using the database and kept it locked for too long. "
+    "Nothing was stored; please try again.";
+inline constexpr const char* kOwnBusyReadMessage =
+    "Zelmar on this workstation was still using the database and kept it locked for too long. "
+    "Nothing was lost; please try again.";
+// Whether a failure's text is one of the four above.
+bool IsBusyMessage(const std::string& text);
 // What a statement reports when the file no longer reads as a database: another program wrote
 // over it while it was open (a backup copied over it, say).
 std::string FileDamagedMessage(const std::string& path);
@@ -107,6 +118,8 @@ class Connection {
     void OpenLike(const Connection& other);
     // Where worker reads of this file take a reader from and give it back; null while closed.
     const std::shared_ptr<SpareReaders>& Spares() const { return spares_; }
+    // The worker reads of this connection's file, which its writes stop while they last.
+    const std::shared_ptr<OwnReads>& Reads() const { return ownReads_; }
     // The file's change state now; runs one pragma and reads no table. Notices a file moved,
     // replaced or deleted (see RequireSameFile) and, on the rollback journal, a file another
     // program switched to WAL mode (FileInWalMessage). Raises DbError.
@@ -143,7 +156,8 @@ class Connection {
 
     // Nested begins become savepoints. The outermost begin takes the write lock at once, so
     // that read-modify-write sequences (the key counter) cannot interleave with another
-    // connection.
+    // connection. With the rollback journal it first stops this connection's own worker reads
+    // (see Reads), and starts them again once the transaction has ended.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -182,6 +196,9 @@ class Connection {
     void NoticeDamaged();
     void RequireNotDamaged();
     void RequireRollbackJournal();
+    // Null when no worker read of this connection's could hold up a write.
+    std::unique_ptr<PausedReads> PauseOwnReads();
+    void ResumeOwnReads(std::unique_ptr<PausedReads> paused);
     static int OnBusy(void* self, int attempt);
     static int OnCommit(void* self);
 
@@ -210,6 +227,8 @@ class Connection {
     // The action in which a wait last ran out.
     std::optional<long long> gaveUpIn_;
     std::shared_ptr<SpareReaders> spares_;
+    std::shared_ptr<OwnReads> ownReads_ = std::make_shared<OwnReads>();
+    std::unique_ptr<PausedReads> pausedForTransaction_;
 };
 
 // Rolls back on destruction unless committed: every routine that begins a transaction holds

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "core/Globals.h"
+#include "platform/db/BackgroundRead.h"
 #include "platform/db/DbError.h"
 #include "tests/support/CoreFixture.h"
+#include "tests/support/OtherProcessLock.h"
 
 namespace zl {
 namespace {
@@ -19,15 +22,38 @@ using test::CoreFixture;
 
 class DataModTest : public CoreFixture {
   protected:
-    // Connects as start-up does, the main file a copy of the delivered one in a shared folder.
-    std::string ConnectToSharedCopy() {
+    // The main file moved out of the data folder, as a shared one lies: the rollback journal.
+    std::string ConnectShared() {
         ConnectAll();
         std::filesystem::create_directory(folder.Home() + "/share");
         const std::string shared = folder.Home() + "/share/zlm.dat";
         dm->zlmConn.Close();
         std::filesystem::copy_file(folder.MainDb(), shared);
         EXPECT_TRUE(dm->Connect(dm->zlmConn, dm->BuildConnectionString(shared)));
+        EXPECT_EQ(dm->zlmConn.JournalMode(), "delete");
         return shared;
+    }
+};
+
+// A worker read that takes a millisecond a row until let go, so that it holds the file's
+// shared lock from its first row on.
+struct SlowRows {
+    std::atomic<bool> letGo = false;
+    std::atomic<int> rows = 0;
+    static void Row(sqlite3_context* context, int, sqlite3_value** values) {
+        auto& slow = *static_cast<SlowRows*>(sqlite3_user_data(context));
+        ++slow.rows;
+        if (!slow.letGo)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sqlite3_result_value(context, values[0]);
+    }
+    // A spare reader of `like` that knows slow(): the worker read takes it.
+    void GiveReader(db::Connection& like) {
+        auto reader = std::make_unique<db::Connection>();
+        reader->OpenLike(like);
+        sqlite3_create_function(reader->Handle(), "slow", 1, SQLITE_UTF8, this, &Row, nullptr,
+                                nullptr);
+        like.Spares()->Give(std::move(reader));
     }
 };
 
@@ -265,15 +291,52 @@ TEST_F(DataModTest, OnlyAFileInsideTheUsersOwnDataFolderUsesTheWriteAheadLog) {
     }
 }
 
+TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
+    ConnectShared();
+    SlowRows slow;
+    slow.GiveReader(dm->zlmConn);
+    db::BackgroundRead read;
+    ASSERT_TRUE(read.Start(dm->zlmConn,
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where "
+                           "i < 10000) select slow(i), entity_name from n, entity where "
+                           "entity_id=5",
+                           {}, nullptr));
+    while (slow.rows == 0)  // its statement stepped part way
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ui::ScriptedCursor cursor;
+    const auto start = std::chrono::steady_clock::now();
+    const int key = dm->nextID();
+    db::Query types;
+    ASSERT_TRUE(dm->openQuery(types, "select * from customer_type", "test"));
+    dm->Append(types, "test");
+    types.FieldByName("customer_type_descr").SetAsString("Wholesale");
+    types.Post();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(read.Running());
+    EXPECT_EQ(prompter.Count(), 0u);
+    EXPECT_TRUE(cursor.Shapes().empty());  // no wait either
+    db::Connection other;  // stored for everyone: read by another connection, as shared
+    other.OpenLike(dm->zlmConn);
+    db::Query stored(&other);
+    stored.SetSQL(
+        "select next_id, customer_type_descr from id_control, customer_type where "
+        "customer_type_id=next_id");
+    stored.Open();
+    ASSERT_EQ(stored.RecordCount(), 1);
+    EXPECT_EQ(stored.Fields(0).AsInteger(), key + 1);
+    EXPECT_EQ(stored.Fields(1).AsString(), "Wholesale");
+
+    slow.letGo = true;
+    read.Wait();
+    std::optional<db::BackgroundRead::Outcome> outcome = read.Take();
+    ASSERT_TRUE(outcome && outcome->rows) << (outcome ? outcome->error : "no outcome");
+    EXPECT_EQ(outcome->rows->rows.Rows(), 10000);
+    EXPECT_EQ(outcome->token, dm->zlmConn.Changes());  // read after the saves
+}
+
 TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost) {
-    const std::string shared = ConnectToSharedCopy();
-    db::Connection other;  // another workstation, in the middle of writing
-    other.SetConnectionString(dm->BuildConnectionString(shared));
-    other.SetSharing(db::FileSharing::Shared);
-    other.Open();
-    ASSERT_EQ(sqlite3_exec(other.Handle(), "BEGIN EXCLUSIVE; update entity set entity_f1='x'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    const std::string shared = ConnectShared();
+    auto other = std::make_unique<test::OtherProcessLock>(shared);  // in the middle of writing
     ui::ScriptedCursor cursor;
     ui::CountUserAction();  // the user opens a dialog: two reads of one action
     const auto start = std::chrono::steady_clock::now();
@@ -294,7 +357,7 @@ TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost)
     EXPECT_EQ(cursor.Shapes(),
               (std::vector<ui::CursorShape>{ui::CursorShape::HourGlass, ui::CursorShape::Default}));
     // The user's next action, once the lock is gone, reads.
-    ASSERT_EQ(sqlite3_exec(other.Handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    other.reset();
     ui::CountUserAction();
     EXPECT_TRUE(dm->openQuery(q, "select * from entity where entity_id=5", "test.third"));
 }
@@ -302,7 +365,7 @@ TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost)
 // A file that can no longer be used stops every statement of an action: the user is told once
 // in it, and once again in each later action that meets it.
 TEST_F(DataModTest, AFileMovedOrSwitchedToWalIsToldOncePerAction) {
-    const std::string shared = ConnectToSharedCopy();
+    const std::string shared = ConnectShared();
     const auto twoActions = [&](const std::string& told, bool readsStop) {
         for (int action = 1; action <= 2; ++action) {
             ui::CountUserAction();

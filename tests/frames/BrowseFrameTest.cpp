@@ -470,6 +470,29 @@ TEST_F(RefreshingFrameTest, ADeleteQuestionOpenWhileRowsArriveDeletesTheHighligh
     EXPECT_EQ(Listed(), (std::vector<int>{5004, 5003, 5001, 5}));
 }
 
+TEST_F(RefreshingFrameTest, RowsArrivingWhileTheListPrintsWaitUntilTheReportIsClosed) {
+    auto fake = test::FakeReportServer::Create();
+    ReportServer = fake->NewClient();
+    dm->qConfig.Edit();
+    dm->qConfig.FieldByName("config_docrepository").SetAsString(folder.DataFolder() + "doc/");
+    dm->qConfig.Post();
+    elsewhere.Execute(
+        "insert into entity (entity_id, dimension_id, allow_delete, entity_name) values (5004, "
+        "1, 0, \"Adams\")");
+    frame.RefreshExecute();
+    std::vector<int> whilePrinting;
+    fake->during = [&] {
+        frame.FinishFill();
+        whilePrinting = {Current(), frame.qBrowse.RecordCount()};
+    };
+    frame.PrintExecute();
+    fake->during = nullptr;
+    ASSERT_EQ(fake->calls.size(), 1u);
+    EXPECT_EQ(whilePrinting, (std::vector<int>{5002, listed}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.qBrowse.RecordCount() == listed + 1; }));
+    EXPECT_EQ(Current(), 5002);
+}
+
 TEST_F(RefreshingFrameTest, AnOrderChosenIsReadOnAWorkerAndArrivesOnTheRowTheUserChose) {
     const std::string before = frame.qBrowse.SQL();
     const std::string unordered = before.substr(0, before.find(" order by"));

@@ -69,6 +69,8 @@ com::HRESULT FakeReportServer::Invoke(com::DISPID, const com::GUID&, com::LCID, 
 
 com::HRESULT FakeReportServer::Record(std::string call) {
     calls.push_back(std::move(call));
+    if (during)
+        during();
     com::ClearErrorInfo();
     if (com::Failed(result) && !failureText.empty())
         com::SetErrorInfo(reportserver::IID_IReportObject, reportserver::kReportObjectProgId,

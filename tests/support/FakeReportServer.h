@@ -2,6 +2,7 @@
 // failure it is told to give, for tests of the program's side.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class FakeReportServer final : public reportserver::IReportObject {
     // error-info description, or no record when it is empty.
     com::HRESULT result = com::S_OK;
     std::string failureText;
+    // Called after each call is recorded, while the program waits for the answer (as it does
+    // while a report window is open).
+    std::function<void()> during;
 
     // The program's way to this server, holding a reference of its own.
     std::unique_ptr<ReportServerClient> NewClient();

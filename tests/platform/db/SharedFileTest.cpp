@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "tests/support/OtherProcessLock.h"
 
 namespace zl::db {
 namespace {
@@ -195,9 +197,10 @@ TEST(JournalMode, FollowsWhereTheFileLiesAndWhetherItIsShared) {
         c1.SetSharing(c.sharing);
         file.OpenOther(c1);
         EXPECT_EQ(c1.JournalMode(), c.mode);
-        // A page cache of 64 MB, and never a memory-mapped file: a file shortened under the
-        // mapping would end the program with a signal.
-        EXPECT_EQ(Stored(c1, "PRAGMA cache_size"), "-65536");
+        // SQLite's own page cache (a larger one is slower for a large file's long reads), and
+        // never a memory-mapped file: a file shortened under the mapping would end the program
+        // with a signal.
+        EXPECT_EQ(Stored(c1, "PRAGMA cache_size"), "-2000");
         EXPECT_EQ(Stored(c1, "PRAGMA mmap_size"), "0");
         c1.Execute("update item set item_count=5 where item_id=1");
         EXPECT_EQ(std::filesystem::exists(file.Path() + "-wal"), std::string(c.mode) == "wal");
@@ -472,9 +475,11 @@ TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) 
 }
 
 TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
-    DbTestFile file;
+    DbTestFile file;  // shared: its locks are those of the file itself
+    file.conn.SetSharing(FileSharing::Shared);
+    file.conn.Open();
     Connection holder;
-    file.OpenOther(holder);
+    holder.OpenLike(file.conn);
     std::vector<bool> signs;
     file.conn.SetBusyCallback([&](bool waiting) { signs.push_back(waiting); });
 
@@ -488,17 +493,26 @@ TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
     release.join();
     EXPECT_EQ(signs, (std::vector<bool>{true, false}));
 
-    // Held past the time-out: the write gives up after about five seconds and says why.
-    signs.clear();
-    holder.BeginTrans();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=42 where item_id=1"); }),
-              "Another workstation is using the database and kept it locked for too long. "
-              "Nothing was stored; please try again.");
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(4900));
-    EXPECT_LT(waited, std::chrono::milliseconds(8000));
-    EXPECT_EQ(signs, (std::vector<bool>{true, false}));
+    // Held past the time-out: the write gives up after about five seconds and says why, naming
+    // another workstation only when another process held the lock.
+    for (const bool elsewhere : {true, false}) {
+        signs.clear();
+        std::optional<zl::test::OtherProcessLock> otherProcess;
+        if (elsewhere)
+            otherProcess.emplace(file.Path());
+        else
+            holder.BeginTrans();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(
+            ErrorOf([&] { file.conn.Execute("update item set item_count=42 where item_id=1"); }),
+            std::string(elsewhere ? "Another workstation is using the database"
+                                  : "Zelmar on this workstation was still using the database") +
+                " and kept it locked for too long. Nothing was stored; please try again.");
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(4900));
+        EXPECT_LT(waited, std::chrono::milliseconds(8000));
+        EXPECT_EQ(signs, (std::vector<bool>{true, false}));
+    }
     holder.RollbackTrans();
     EXPECT_EQ(Stored(holder, "select item_count from item where item_id=1"), "41");
 }
