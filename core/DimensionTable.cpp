@@ -86,15 +86,33 @@ bool DimensionTable::Delete(db::Query& q, ui::WindowHandle owner) {
     std::vector<std::string> statements = {"delete from " + db::QuoteName(table) + " where " +
                                            db::QuoteName(keyColumn) + "=" +
                                            std::to_string(key.AsLargeInt())};
-    // A group's rights and a user's memberships go with the row, or nothing goes.
+    // A group's rights and a user's memberships go with the row, or nothing goes; so do a
+    // document's lines, which nothing could reach any more.
     for (std::string& links : LinkRowDeletes(DimensionId, key.AsInteger()))
         statements.push_back(std::move(links));
+    if (table == "zlm_doc")
+        statements.push_back("delete from doc_item where zlm_doc_id=" +
+                             std::to_string(key.AsLargeInt()));
     // A failed statement has shown its own warning box; nothing was deleted, so nothing is
     // recorded as deleted.
     if (!DataMod->actionQueries(DataMod->zlmConn, statements, "DimensionTable.Delete"))
         return false;
     DataMod->logEvent("Record deleted", table, key.AsInteger(), DimensionId);
     return true;
+}
+
+void DimensionTable::GuardParent(db::Query& q) {
+    const std::string column = DimString("dimension_parentfield");
+    if (column.empty())
+        return;
+    // A parent column is named after the parent's key, or by a role: parent_id is a row of the
+    // same table, a customer and a region are entities.
+    if (column == "parent_id")
+        q.SetParentCheck(column, DimString("dimension_table"), DimString("dimension_idfield"));
+    else if (column == "customer_id" || column == "region_id")
+        q.SetParentCheck(column, "entity", "entity_id");
+    else if (column.size() > 3 && column.ends_with("_id"))
+        q.SetParentCheck(column, column.substr(0, column.size() - 3), column);
 }
 
 void DimensionTable::SetupGrid(db::Query& ds, ui::GridColumns& grid) {

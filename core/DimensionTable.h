@@ -33,9 +33,11 @@ class DimensionTable {
 
     // Writes the kind's starting values into the row `ds` is inserting.
     void appendDefaults(db::Query& ds);
-    // Deletes the row `q` stands on, after the checks and the user's confirmation. True when
-    // the row was deleted.
+    // Deletes the row `q` stands on, after the checks and the user's confirmation, with the
+    // rows that cannot stand without it (a document's lines). True when the row was deleted.
     bool Delete(db::Query& q, ui::WindowHandle owner);
+    // Has `q` store a row of this kind only while the record it belongs under still exists.
+    void GuardParent(db::Query& q);
     // Shows the key as "ID" and hides the other id columns; narrows wide text columns.
     void SetupGrid(db::Query& ds, ui::GridColumns& grid);
 

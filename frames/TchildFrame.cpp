@@ -15,6 +15,7 @@
 #include "core/EditForm.h"
 #include "core/ErrorLog.h"
 #include "core/Globals.h"
+#include "platform/db/DbError.h"
 #include "platform/db/JetDialect.h"
 #include "platform/format/Format.h"
 #include "widgets/DBGrid.h"
@@ -91,6 +92,7 @@ void TchildFrame::Setup(db::Query& list, DimensionTable* dim, QDialog* dialog) {
     DataMod->openQuery(
         DataMod->zlmConn, qEdit, "TChildFrame.Setup",
         "select * from " + db::QuoteName(dimTable->DimString("dimension_table")) + " where 1=0");
+    dimTable->GuardParent(qEdit);
     dimTable->SetupGrid(*listQuery, *DBGrid1);
 }
 
@@ -155,6 +157,10 @@ void TchildFrame::btnAddClick() {
         editForm->setWindowTitle("Add new " +
                                  QString::fromStdString(dimTable->DimString("dimension_caption")));
         qEdit.Post();
+    } catch (const db::RecordDeleted& deleted) {
+        qEdit.Cancel();
+        ReportRecordDeleted(widgets::HandleOf(this), deleted, "TChildFrame.btnAddClick");
+        return;
     } catch (const std::exception& e) {
         // A row half built is dropped, and its dialog is not opened.
         if (qEdit.State() == db::DataSetState::dsInsert)

@@ -111,6 +111,7 @@ void TfrmQuestion::FormShow() {
         adapter_.Close();
         return;
     }
+    questions->GuardParent(qEdit);
     if (!OpenRecordToEdit(qEdit, "question", "question_id", questions->GetRecordId(), adapter_,
                           "TfrmQuestion.FormShow"))
         return;

@@ -76,6 +76,7 @@ void TfrmSection::FormShow() {
         adapter_.Close();
         return;
     }
+    sections->GuardParent(qEdit);
     if (!OpenRecordToEdit(qEdit, "quest_section", "quest_section_id", sections->GetRecordId(),
                           adapter_, "TfrmSection.FormShow"))
         return;
