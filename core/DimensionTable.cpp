@@ -101,18 +101,49 @@ bool DimensionTable::Delete(db::Query& q, ui::WindowHandle owner) {
     return true;
 }
 
-void DimensionTable::GuardParent(db::Query& q) {
-    const std::string column = DimString("dimension_parentfield");
-    if (column.empty())
-        return;
+bool DimensionTable::ParentTable(const std::string& column, std::string& table, std::string& key) {
     // A parent column is named after the parent's key, or by a role: parent_id is a row of the
     // same table, a customer and a region are entities.
-    if (column == "parent_id")
-        q.SetParentCheck(column, DimString("dimension_table"), DimString("dimension_idfield"));
-    else if (column == "customer_id" || column == "region_id")
-        q.SetParentCheck(column, "entity", "entity_id");
-    else if (column.size() > 3 && column.ends_with("_id"))
-        q.SetParentCheck(column, column.substr(0, column.size() - 3), column);
+    if (column == "parent_id") {
+        table = DimString("dimension_table");
+        key = DimString("dimension_idfield");
+    } else if (column == "customer_id" || column == "region_id") {
+        table = "entity";
+        key = "entity_id";
+    } else if (column.size() > 3 && column.ends_with("_id")) {
+        table = column.substr(0, column.size() - 3);
+        key = column;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DimensionTable::GuardParent(db::Query& q) {
+    const std::string column = DimString("dimension_parentfield");
+    std::string table, key;
+    if (ParentTable(column, table, key))
+        q.SetParentCheck(column, table, key);
+}
+
+void DimensionTable::GuardStoredParent(db::Query& q, int parentId) {
+    q.ClearParentChecks();
+    const std::string column = DimString("dimension_parentfield");
+    std::string table, key;
+    if (parentId == 0 || !ParentTable(column, table, key))
+        return;
+    db::Query parent;
+    if (DataMod->openQuery(DataMod->zlmConn, parent, "DimensionTable.GuardParent",
+                           "select 1 from " + db::QuoteName(table) + " where " +
+                               db::QuoteName(key) + "=" + std::to_string(parentId)) &&
+        !parent.IsEmpty())
+        q.SetParentCheck(column, table, key);
+}
+
+void DimensionTable::GuardParentOfRow(db::Query& q) {
+    const std::string column = DimString("dimension_parentfield");
+    if (!column.empty() && q.Active() && q.FindField(column))
+        GuardStoredParent(q, q.FieldByName(column).AsInteger());
 }
 
 void DimensionTable::SetupGrid(db::Query& ds, ui::GridColumns& grid) {

@@ -91,6 +91,7 @@ EditForm::EditForm(ui::Dialog& form, DimensionTable& dimension, db::Query& q)
     Form.Move(ui::CentredLeft(Form.Width()), ui::CentredTop(Form.Height()));
     DataMod->OpenByField(*qDefs, "dim_def", Dimension.GetDimensionId(), "EditForm.Create",
                          "dimension_id");
+    // Its parent is a record chosen in a list: stored, unless deleted meanwhile.
     Dimension.GuardParent(qEdit);
     if (Dimension.GetEditMode() == DimensionTable::Add)
         DoAdd();

@@ -92,7 +92,6 @@ void TchildFrame::Setup(db::Query& list, DimensionTable* dim, QDialog* dialog) {
     DataMod->openQuery(
         DataMod->zlmConn, qEdit, "TChildFrame.Setup",
         "select * from " + db::QuoteName(dimTable->DimString("dimension_table")) + " where 1=0");
-    dimTable->GuardParent(qEdit);
     dimTable->SetupGrid(*listQuery, *DBGrid1);
 }
 
@@ -101,6 +100,7 @@ void TchildFrame::setParentID(int id) {
         return;
     parentID = id;
     dimTable->SetParentId(id);
+    dimTable->GuardStoredParent(qEdit, id);
     Reopen();
 }
 

@@ -111,10 +111,10 @@ void TfrmQuestion::FormShow() {
         adapter_.Close();
         return;
     }
-    questions->GuardParent(qEdit);
     if (!OpenRecordToEdit(qEdit, "question", "question_id", questions->GetRecordId(), adapter_,
                           "TfrmQuestion.FormShow"))
         return;
+    questions->GuardParentOfRow(qEdit);
     if (questions->GetEditMode() == DimensionTable::Add)
         PlaceNewQuestion();
     edName->setFocus();

@@ -139,6 +139,7 @@ class Query {
     // as the write, and raises RecordDeleted when it is gone. Like a range it holds for the
     // column of that name in every result.
     void SetParentCheck(std::string_view column, std::string parentTable, std::string parentKey);
+    void ClearParentChecks() { parents_.clear(); }
 
     // Reads the whole result of the SQL text and stands on the first row. Raises DbError.
     void Open();
