@@ -133,7 +133,7 @@ void DimensionTable::GuardStoredParent(db::Query& q, int parentId) {
     if (parentId == 0 || !ParentTable(column, table, key))
         return;
     db::Query parent;
-    if (DataMod->openQuery(DataMod->zlmConn, parent, "DimensionTable.GuardParent",
+    if (DataMod->openQuery(DataMod->zlmConn, parent, "DimensionTable.GuardStoredParent",
                            "select 1 from " + db::QuoteName(table) + " where " +
                                db::QuoteName(key) + "=" + std::to_string(parentId)) &&
         !parent.IsEmpty())

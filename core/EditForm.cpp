@@ -24,7 +24,7 @@ void ReportRecordDeleted(ui::WindowHandle owner, const db::RecordDeleted& delete
 
 namespace {
 
-SaveOutcome Discard(db::Query& q, const std::string& tag) {
+SaveOutcome CancelChanges(db::Query& q, const std::string& tag) {
     try {
         q.Cancel();
     } catch (const std::exception& e) {
@@ -47,7 +47,7 @@ SaveOutcome SaveRecord(db::Query& q, ui::WindowHandle owner, const std::string& 
     } catch (const db::RecordDeleted& deleted) {
         // No later try could store it: the changes go and the dialog closes.
         ReportRecordDeleted(owner, deleted, tag);
-        return Discard(q, tag);
+        return CancelChanges(q, tag);
     } catch (const std::exception& e) {
         LogError(tag, e.what(), "");
     }
@@ -55,7 +55,7 @@ SaveOutcome SaveRecord(db::Query& q, ui::WindowHandle owner, const std::string& 
     if (ui::ShowMessage(owner, "The record could not be saved. Discard your changes and close?",
                         "Not saved", ui::Icon::Warning, ui::Buttons::YesNo) != ui::Button::Yes)
         return SaveOutcome::KeepOpen;
-    return Discard(q, tag);
+    return CancelChanges(q, tag);
 }
 
 bool OpenRecordToEdit(db::Query& q, const std::string& table, const std::string& keyColumn, int id,

@@ -158,6 +158,7 @@ void TchildFrame::btnAddClick() {
                                  QString::fromStdString(dimTable->DimString("dimension_caption")));
         qEdit.Post();
     } catch (const db::RecordDeleted& deleted) {
+        // The record the list belongs to is gone: no row, no dialog.
         qEdit.Cancel();
         ReportRecordDeleted(widgets::HandleOf(this), deleted, "TChildFrame.btnAddClick");
         return;
