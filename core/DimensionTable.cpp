@@ -86,15 +86,64 @@ bool DimensionTable::Delete(db::Query& q, ui::WindowHandle owner) {
     std::vector<std::string> statements = {"delete from " + db::QuoteName(table) + " where " +
                                            db::QuoteName(keyColumn) + "=" +
                                            std::to_string(key.AsLargeInt())};
-    // A group's rights and a user's memberships go with the row, or nothing goes.
+    // A group's rights and a user's memberships go with the row, or nothing goes; so do a
+    // document's lines, which nothing could reach any more.
     for (std::string& links : LinkRowDeletes(DimensionId, key.AsInteger()))
         statements.push_back(std::move(links));
+    if (table == "zlm_doc")
+        statements.push_back("delete from doc_item where zlm_doc_id=" +
+                             std::to_string(key.AsLargeInt()));
     // A failed statement has shown its own warning box; nothing was deleted, so nothing is
     // recorded as deleted.
     if (!DataMod->actionQueries(DataMod->zlmConn, statements, "DimensionTable.Delete"))
         return false;
     DataMod->logEvent("Record deleted", table, key.AsInteger(), DimensionId);
     return true;
+}
+
+bool DimensionTable::ParentTable(const std::string& column, std::string& table, std::string& key) {
+    // A parent column is named after the parent's key, or by a role: parent_id is a row of the
+    // same table, a customer and a region are entities.
+    if (column == "parent_id") {
+        table = DimString("dimension_table");
+        key = DimString("dimension_idfield");
+    } else if (column == "customer_id" || column == "region_id") {
+        table = "entity";
+        key = "entity_id";
+    } else if (column.size() > 3 && column.ends_with("_id")) {
+        table = column.substr(0, column.size() - 3);
+        key = column;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DimensionTable::GuardParent(db::Query& q) {
+    const std::string column = DimString("dimension_parentfield");
+    std::string table, key;
+    if (ParentTable(column, table, key))
+        q.SetParentCheck(column, table, key);
+}
+
+void DimensionTable::GuardStoredParent(db::Query& q, int parentId) {
+    q.ClearParentChecks();
+    const std::string column = DimString("dimension_parentfield");
+    std::string table, key;
+    if (parentId == 0 || !ParentTable(column, table, key))
+        return;
+    db::Query parent;
+    if (DataMod->openQuery(DataMod->zlmConn, parent, "DimensionTable.GuardStoredParent",
+                           "select 1 from " + db::QuoteName(table) + " where " +
+                               db::QuoteName(key) + "=" + std::to_string(parentId)) &&
+        !parent.IsEmpty())
+        q.SetParentCheck(column, table, key);
+}
+
+void DimensionTable::GuardParentOfRow(db::Query& q) {
+    const std::string column = DimString("dimension_parentfield");
+    if (!column.empty() && q.Active() && q.FindField(column))
+        GuardStoredParent(q, q.FieldByName(column).AsInteger());
 }
 
 void DimensionTable::SetupGrid(db::Query& ds, ui::GridColumns& grid) {

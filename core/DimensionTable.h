@@ -33,13 +33,24 @@ class DimensionTable {
 
     // Writes the kind's starting values into the row `ds` is inserting.
     void appendDefaults(db::Query& ds);
-    // Deletes the row `q` stands on, after the checks and the user's confirmation. True when
-    // the row was deleted.
+    // Deletes the row `q` stands on, after the checks and the user's confirmation, with the
+    // rows that cannot stand without it (a document's lines). True when the row was deleted.
     bool Delete(db::Query& q, ui::WindowHandle owner);
+    // Has `q` store a row of this kind only while the record it belongs under still exists.
+    void GuardParent(db::Query& q);
+    // The same when the record `parentId` is stored now. One not stored yet is the caller's own
+    // new record (saved with its dialog), which no other workstation can delete: then nothing
+    // is checked.
+    void GuardStoredParent(db::Query& q, int parentId);
+    // GuardStoredParent for the parent of the row `q` stands on.
+    void GuardParentOfRow(db::Query& q);
     // Shows the key as "ID" and hides the other id columns; narrows wide text columns.
     void SetupGrid(db::Query& ds, ui::GridColumns& grid);
 
   private:
+    // The table and key column that the kind's parent column refers to; false without one.
+    bool ParentTable(const std::string& column, std::string& table, std::string& key);
+
     int DimensionId;
     int ParentId = 0;
     int EditMode = None;

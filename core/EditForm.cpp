@@ -15,6 +15,26 @@ void ReportNewRecordFailed(ui::WindowHandle owner) {
                     "No record", ui::Icon::Warning);
 }
 
+void ReportRecordDeleted(ui::WindowHandle owner, const db::RecordDeleted& deleted,
+                         const std::string& tag) {
+    // Another workstation's delete is no fault of this program: logged, told, not reported.
+    AppendErrorLog(tag, deleted.what(), "");
+    ui::ShowMessage(owner, deleted.what(), "Not saved", ui::Icon::Warning);
+}
+
+namespace {
+
+SaveOutcome CancelChanges(db::Query& q, const std::string& tag) {
+    try {
+        q.Cancel();
+    } catch (const std::exception& e) {
+        LogError(tag, e.what(), "");
+    }
+    return SaveOutcome::Discarded;
+}
+
+}  // namespace
+
 SaveOutcome SaveRecord(db::Query& q, ui::WindowHandle owner, const std::string& tag) {
     if (!q.Active() || !q.Editing())
         return SaveOutcome::Saved;
@@ -24,6 +44,10 @@ SaveOutcome SaveRecord(db::Query& q, ui::WindowHandle owner, const std::string& 
     } catch (const db::RangeError&) {
         // A control refused what was typed, said why and has the focus again.
         return SaveOutcome::KeepOpen;
+    } catch (const db::RecordDeleted& deleted) {
+        // No later try could store it: the changes go and the dialog closes.
+        ReportRecordDeleted(owner, deleted, tag);
+        return CancelChanges(q, tag);
     } catch (const std::exception& e) {
         LogError(tag, e.what(), "");
     }
@@ -31,12 +55,7 @@ SaveOutcome SaveRecord(db::Query& q, ui::WindowHandle owner, const std::string& 
     if (ui::ShowMessage(owner, "The record could not be saved. Discard your changes and close?",
                         "Not saved", ui::Icon::Warning, ui::Buttons::YesNo) != ui::Button::Yes)
         return SaveOutcome::KeepOpen;
-    try {
-        q.Cancel();
-    } catch (const std::exception& e) {
-        LogError(tag, e.what(), "");
-    }
-    return SaveOutcome::Discarded;
+    return CancelChanges(q, tag);
 }
 
 bool OpenRecordToEdit(db::Query& q, const std::string& table, const std::string& keyColumn, int id,
@@ -72,6 +91,8 @@ EditForm::EditForm(ui::Dialog& form, DimensionTable& dimension, db::Query& q)
     Form.Move(ui::CentredLeft(Form.Width()), ui::CentredTop(Form.Height()));
     DataMod->OpenByField(*qDefs, "dim_def", Dimension.GetDimensionId(), "EditForm.Create",
                          "dimension_id");
+    // Its parent is a record chosen in a list: stored, unless deleted meanwhile.
+    Dimension.GuardParent(qEdit);
     if (Dimension.GetEditMode() == DimensionTable::Add)
         DoAdd();
     else if (Dimension.GetEditMode() == DimensionTable::EditRecord)
@@ -117,7 +138,7 @@ void EditForm::DoAdd() {
     }
 }
 
-void EditForm::AbandonAdd() {
+void EditForm::AbandonAdd(bool report) {
     try {
         if (qEdit.Editing())
             qEdit.Cancel();
@@ -127,7 +148,8 @@ void EditForm::AbandonAdd() {
     qEdit.Close();
     hasRecord_ = false;
     Dimension.SetRecordId(0);
-    ReportNewRecordFailed(Form.Handle());
+    if (report)
+        ReportNewRecordFailed(Form.Handle());
     Form.Close();
 }
 
@@ -144,11 +166,22 @@ bool EditForm::PostNew() {
         qEdit.Post();
         qEdit.Edit();
         return true;
+    } catch (const db::RecordDeleted& deleted) {
+        // The record it belongs under is gone: saying so is enough.
+        ReportRecordDeleted(Form.Handle(), deleted, "EditForm.PostNew");
+        AbandonAdd(false);
+        return false;
     } catch (const std::exception& e) {
         LogError("EditForm.PostNew", e.what(), "");
     }
     AbandonAdd();
     return false;
+}
+
+void EditForm::Discard() {
+    if (qEdit.Active() && qEdit.Editing())
+        qEdit.Cancel();
+    Cancelled = true;
 }
 
 bool EditForm::handleClose() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DimensionTable.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Controls.h"
 
@@ -37,6 +38,9 @@ class EditForm {
     // Stores the new record at once, for dialogs whose detail lists refer to its key, and
     // keeps it in edit state. False (the user told, the dialog closing) when it failed.
     bool PostNew();
+    // Drops the changes without asking, as a confirmed Cancel does: the dialog has told the
+    // user why they cannot be stored.
+    void Discard();
     void CloseAll();
     bool GetCancelled() const { return Cancelled; }
     // Whether the dialog has a record to show and save.
@@ -45,8 +49,9 @@ class EditForm {
   private:
     void DoAdd();
     void DoEdit();
-    // The add could not be completed: nothing is stored and the dialog closes.
-    void AbandonAdd();
+    // The add could not be completed: nothing is stored and the dialog closes; `report` says
+    // so to the user.
+    void AbandonAdd(bool report = true);
 
     ui::Dialog& Form;
     DimensionTable& Dimension;
@@ -60,13 +65,19 @@ class EditForm {
 // message of the dialog's own: the error log may not have been writable.
 void ReportNewRecordFailed(ui::WindowHandle owner);
 
+// Logs under `tag` and tells the user that the record (or the one it belongs under) was deleted
+// on another workstation and nothing was saved.
+void ReportRecordDeleted(ui::WindowHandle owner, const db::RecordDeleted& deleted,
+                         const std::string& tag);
+
 // What became of a record when its dialog tried to save it.
 enum class SaveOutcome { Saved, Discarded, KeepOpen };
 
 // Posts the row `q` is editing or inserting (nothing to do is Saved). When the post fails it is
 // logged under `tag` and the user is asked "The record could not be saved. Discard your changes
 // and close?": Yes cancels the changes (Discarded), No keeps them (KeepOpen). A value that a
-// control refused has been explained already and keeps the dialog open without asking.
+// control refused has been explained already and keeps the dialog open without asking; a row
+// deleted meanwhile (or whose parent was) is told as such and Discarded.
 SaveOutcome SaveRecord(db::Query& q, ui::WindowHandle owner, const std::string& tag);
 
 // Opens the row of `table` whose `keyColumn` is `id` and puts it in edit state. When the row

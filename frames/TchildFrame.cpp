@@ -15,6 +15,7 @@
 #include "core/EditForm.h"
 #include "core/ErrorLog.h"
 #include "core/Globals.h"
+#include "platform/db/DbError.h"
 #include "platform/db/JetDialect.h"
 #include "platform/format/Format.h"
 #include "widgets/DBGrid.h"
@@ -99,6 +100,7 @@ void TchildFrame::setParentID(int id) {
         return;
     parentID = id;
     dimTable->SetParentId(id);
+    dimTable->GuardStoredParent(qEdit, id);
     Reopen();
 }
 
@@ -155,6 +157,11 @@ void TchildFrame::btnAddClick() {
         editForm->setWindowTitle("Add new " +
                                  QString::fromStdString(dimTable->DimString("dimension_caption")));
         qEdit.Post();
+    } catch (const db::RecordDeleted& deleted) {
+        // The record the list belongs to is gone: no row, no dialog.
+        qEdit.Cancel();
+        ReportRecordDeleted(widgets::HandleOf(this), deleted, "TChildFrame.btnAddClick");
+        return;
     } catch (const std::exception& e) {
         // A row half built is dropped, and its dialog is not opened.
         if (qEdit.State() == db::DataSetState::dsInsert)

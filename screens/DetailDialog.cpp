@@ -31,6 +31,7 @@ DimensionTable* OpenHandedRecord(db::Query& q, int dimension, const std::string&
     }
     if (!OpenRecordToEdit(q, table, keyColumn, kind->GetRecordId(), form, tag))
         return nullptr;
+    kind->GuardParentOfRow(q);
     return kind;
 }
 

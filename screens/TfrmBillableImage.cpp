@@ -103,8 +103,9 @@ void TfrmBillableImage::FormShow() {
         return;
     }
     // An image row that is gone has been reported and the dialog is closing.
-    OpenRecordToEdit(qEdit, "billable_image", "billable_image_id", images->GetRecordId(), adapter_,
-                     "TfrmBillableImage.FormShow");
+    if (OpenRecordToEdit(qEdit, "billable_image", "billable_image_id", images->GetRecordId(),
+                         adapter_, "TfrmBillableImage.FormShow"))
+        images->GuardParentOfRow(qEdit);
 }
 
 void TfrmBillableImage::Button1Click() {

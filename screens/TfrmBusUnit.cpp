@@ -122,6 +122,8 @@ void TfrmBusUnit::RecordOpened(DimensionTable& units, DimensionTable* /*details*
 
 bool TfrmBusUnit::openTables(bool adding) {
     const int unitId = qEdit.FieldByName("entity_id").AsInteger();
+    // The address is stored only while its unit is.
+    qAddr.SetParentCheck("entity_id", "entity", "entity_id");
     if (!DataMod->OpenByField(qAddr, "address", unitId, "TfrmBusUnit.openTables", "entity_id"))
         return false;  // reported
     if (adding) {

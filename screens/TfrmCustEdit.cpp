@@ -140,7 +140,8 @@ void TfrmCustEdit::RecordOpened(DimensionTable& /*customers*/, DimensionTable* c
     if (!editForm_->PostNew())
         return;
     const int customerId = qEdit.FieldByName("entity_id").AsInteger();
-    // Only this customer's address row is ever opened.
+    // Only this customer's address row is ever opened, and stored only while the customer is.
+    qAddr.SetParentCheck("entity_id", "entity", "entity_id");
     if (DataMod->OpenByField(qAddr, "address", customerId, "TfrmCustEdit.openTables",
                              "entity_id")) {
         if (qAddr.IsEmpty()) {

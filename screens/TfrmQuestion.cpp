@@ -114,6 +114,7 @@ void TfrmQuestion::FormShow() {
     if (!OpenRecordToEdit(qEdit, "question", "question_id", questions->GetRecordId(), adapter_,
                           "TfrmQuestion.FormShow"))
         return;
+    questions->GuardParentOfRow(qEdit);
     if (questions->GetEditMode() == DimensionTable::Add)
         PlaceNewQuestion();
     edName->setFocus();

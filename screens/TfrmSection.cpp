@@ -79,6 +79,7 @@ void TfrmSection::FormShow() {
     if (!OpenRecordToEdit(qEdit, "quest_section", "quest_section_id", sections->GetRecordId(),
                           adapter_, "TfrmSection.FormShow"))
         return;
+    sections->GuardParentOfRow(qEdit);
     if (sections->GetEditMode() == DimensionTable::Add) {
         // One after the highest of the other sections of its own questionnaire (whichever list
         // opened it); the first section of a questionnaire is number 2.

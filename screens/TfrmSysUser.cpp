@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/Passwords.h"
 #include "core/Rights.h"
+#include "platform/db/Unicode.h"
 #include "screens/DialogSupport.h"
 #include "screens/TfrmContactPerson.h"
 #include "screens/TfrmUserGroup.h"
@@ -104,14 +105,40 @@ bool TfrmSysUser::RequireRealValue(widgets::DBEdit* edit) {
 }
 
 bool TfrmSysUser::BeforeSave() {
-    if (!editForm_->HasRecord() || editForm_->GetCancelled() || !qEdit.Editing())
+    if (!editForm_->HasRecord() || editForm_->GetCancelled())
         return true;
-    if (!RequireRealValue(edLogin) || !RequireRealValue(edPassword))
+    // Right 1 is asked again, unless the user changes his own password only, and the row is
+    // still his own. Refused, the dialog closes with nothing stored.
+    const bool ownRow = qEdit.FieldByName("entity_id").AsInteger() == CurUserId;
+    if (!(ownPasswordOnly_ && ownRow) && !MayStillChangeUsers(*editForm_, *this))
+        return true;
+    if (!qEdit.Editing())
+        return true;
+    if (!RequireRealValue(edLogin) || !RequireRealValue(edPassword) || !LoginNameFree())
         return false;
     if (!SetFullName(this, qEdit))
         return false;
     HashNewPassword();
     return true;
+}
+
+bool TfrmSysUser::LoginNameFree() {
+    // Names are compared as the login compares them: whole and whatever their letter case.
+    db::Query others;
+    if (!DataMod->openQuery(DataMod->zlmConn, others, "TfrmSysUser.FormClose",
+                            "select entity_id from entity where dimension_id=4 and "
+                            "lcase(entity_username)=? and entity_id<>?",
+                            {db::ToLowerUtf8(edLogin->text().toStdString()),
+                             static_cast<long long>(qEdit.FieldByName("entity_id").AsInteger())}))
+        return false;  // the data module has told the user
+    if (others.IsEmpty())
+        return true;
+    ui::ShowMessage(widgets::HandleOf(this),
+                    "Another user already has this login name. Please enter another login name.",
+                    "Login name", ui::Icon::Warning);
+    PageControl1->setCurrentIndex(0);
+    edLogin->setFocus();
+    return false;
 }
 
 void TfrmSysUser::HashNewPassword() {

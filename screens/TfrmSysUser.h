@@ -43,6 +43,8 @@ class TfrmSysUser : public RecordDialog {
   private:
     // False, after asking for a value, when the edit is empty or holds a new row's placeholder.
     bool RequireRealValue(widgets::DBEdit* edit);
+    // False, after saying so, when another system user has the typed login name in any case.
+    bool LoginNameFree();
 
     // Puts the hash of a newly typed password (or of one still kept in clear) in place of the
     // text.

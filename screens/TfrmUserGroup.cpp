@@ -110,6 +110,13 @@ void FillCheckList(QListWidget& list, db::Query& items, const std::string& textC
     }
 }
 
+bool MayStillChangeUsers(EditForm& editor, QWidget& dialog) {
+    if (!editor.HasRecord() || editor.GetCancelled() || MayChangeUsers(widgets::HandleOf(&dialog)))
+        return true;
+    editor.Discard();
+    return false;
+}
+
 TfrmUserGroup::TfrmUserGroup(QWidget* owner) : RecordDialog(owner, "TfrmUserGroup", kUserGroups) {
     setObjectName("frmUserGroup");
     setWindowTitle("User Group");
@@ -147,6 +154,12 @@ void TfrmUserGroup::RecordOpened(DimensionTable& /*groups*/, DimensionTable* /*d
     DataMod->openQuery(DataMod->zlmConn, qSysOp, "TfrmUserGroup.openTables",
                        "select * from sys_op");
     FillCheckList(*cbSysOp, qSysOp, "sys_op_descr", "sys_op_id", qLink, "sys_op_id");
+}
+
+bool TfrmUserGroup::BeforeSave() {
+    // Refused, the dialog closes with nothing stored: the user has been told why.
+    MayStillChangeUsers(*editForm_, *this);
+    return true;
 }
 
 bool TfrmUserGroup::AfterSave() {

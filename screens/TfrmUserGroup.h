@@ -48,6 +48,10 @@ std::vector<int> CheckedIds(const QListWidget& list, db::Query& q, const std::st
 void FillCheckList(QListWidget& list, db::Query& items, const std::string& textColumn,
                    const std::string& idColumn, db::Query& links, const std::string& linkColumn);
 
+// Right 1 asked again as a rights dialog saves, for a right revoked since it opened. False, after
+// saying why, when it is not held: the record's changes are dropped, so that nothing is stored.
+bool MayStillChangeUsers(EditForm& editor, QWidget& dialog);
+
 class TfrmUserGroup : public RecordDialog {
     Q_OBJECT
   public:
@@ -68,6 +72,7 @@ class TfrmUserGroup : public RecordDialog {
   protected:
     bool MayOpen(DimensionTable& groups) override;
     void RecordOpened(DimensionTable& groups, DimensionTable* details) override;
+    bool BeforeSave() override;
     bool AfterSave() override;
     void RecordClosed() override;
 };

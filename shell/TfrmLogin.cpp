@@ -125,6 +125,17 @@ void TfrmLogin::CheckLogin(const std::string& typedUser, const std::string& type
                         ui::Icon::Information);
         return;
     }
+    if (qLogin.RecordCount() > 1) {
+        // Names are not case-sensitive: which of two users of one name logged in would depend on
+        // the order of the rows, so neither does until one is renamed.
+        qLogin.Close();
+        DataMod->logEvent("Login failed", typedUser, 0, 0);
+        ui::ShowMessage(widgets::HandleOf(this),
+                        "More than one user has this login name. The system administrator must "
+                        "give one of them another login name before it can be used to log in.",
+                        "Login failed", ui::Icon::Warning);
+        return;
+    }
     failuresInARow_ = 0;
     loginOk = true;
     CurUserId = qLogin.FieldByName("entity_id").AsInteger();

@@ -16,4 +16,12 @@ class RangeError : public DbError {
     using DbError::DbError;
 };
 
+// The row being saved, or the row it belongs under, is no longer stored: another connection
+// deleted it. Nothing was written.
+class RecordDeleted : public DbError {
+  public:
+    RecordDeleted()
+        : DbError("This record was deleted on another workstation; your changes were not saved.") {}
+};
+
 }  // namespace zl::db

@@ -499,6 +499,11 @@ void Query::SetDerivedColumn(std::string_view column, std::string expression) {
     derived_[Upper(column)] = std::move(expression);
 }
 
+void Query::SetParentCheck(std::string_view column, std::string parentTable,
+                           std::string parentKey) {
+    parents_[Upper(column)] = {std::move(parentTable), std::move(parentKey)};
+}
+
 void Query::ApplyRange(Field& field) const {
     const auto it = ranges_.find(Upper(field.name_));
     field.hasRange_ = it != ranges_.end();
@@ -965,6 +970,32 @@ const std::string* Query::DerivedExpression(int index) const {
     return found == derived_.end() || !fields_[index]->writable_ ? nullptr : &found->second;
 }
 
+void Query::CheckParents(const std::vector<Value>& row) const {
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const auto found = parents_.find(Upper(fields_[i]->name_));
+        if (found == parents_.end())
+            continue;
+        const Value& value = row[i];
+        const bool none =
+            std::holds_alternative<std::monostate>(value) ||
+            (std::holds_alternative<long long>(value) && std::get<long long>(value) == 0);
+        if (none)
+            continue;
+        Statement stmt(*connection_, "SELECT 1 FROM " + SqliteName(found->second.table) +
+                                         " WHERE " + SqliteName(found->second.key) + "=?");
+        Bind(stmt.get(), 1, value);
+        if (!stmt.Step())
+            throw RecordDeleted();
+    }
+}
+
+bool Query::KeyStored(const Value& key, long long rowid) const {
+    Statement stmt(*connection_,
+                   "SELECT 1 FROM " + SqliteName(baseTable_) + " WHERE " + KeyCondition());
+    BindKey(stmt.get(), 1, key, rowid);
+    return stmt.Step();
+}
+
 void Query::WriteInsert(std::vector<Value>& row, long long& rowid) {
     std::string names, marks;
     std::vector<int> columns;
@@ -1014,8 +1045,11 @@ void Query::WriteEdit(const std::vector<Value>& row) {
     for (int c : columns)
         Bind(stmt.get(), k++, rows_.Get(pos_, c));
     stmt.Step();
-    if (sqlite3_changes(connection_->Handle()) == 0)
-        throw DbError(kRowNotLocated);
+    if (sqlite3_changes(connection_->Handle()) != 0)
+        return;
+    if (!KeyStored(rows_.Get(pos_, 0), rows_.RowId(pos_)))
+        throw RecordDeleted();
+    throw DbError(kRowNotLocated);
 }
 
 void Query::WriteDerived(std::vector<Value>& row, long long rowid) {
@@ -1036,7 +1070,7 @@ void Query::WriteDerived(std::vector<Value>& row, long long rowid) {
                                      " WHERE " + KeyCondition() + " RETURNING " + names);
     BindKey(stmt.get(), 1, row[0], rowid);
     if (!stmt.Step())
-        throw DbError(kRowNotLocated);  // deleted meanwhile
+        throw RecordDeleted();
     for (size_t k = 0; k < columns.size(); ++k) {
         RowStore one(1);
         one.AddRow(0);
@@ -1068,6 +1102,7 @@ void Query::Post() {
     long long rowid = bufferRowid_;
     if (anyChange) {
         Transaction transaction(*connection_);
+        CheckParents(row);
         if (inserting)
             WriteInsert(row, rowid);
         else

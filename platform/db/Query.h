@@ -138,6 +138,12 @@ class Query {
     // another connection has changed meanwhile; what the record holds for it is replaced. Like a
     // range it holds for the column of that name in every result.
     void SetDerivedColumn(std::string_view column, std::string expression);
+    // A row is stored only while the row of `parentTable` whose `parentKey` equals the row's
+    // `column` exists (a value of 0 or null names no parent): Post looks in the same transaction
+    // as the write, and raises RecordDeleted when it is gone. Like a range it holds for the
+    // column of that name in every result.
+    void SetParentCheck(std::string_view column, std::string parentTable, std::string parentKey);
+    void ClearParentChecks() { parents_.clear(); }
 
     // Reads the whole result of the SQL text and stands on the first row. Raises DbError.
     void Open();
@@ -209,8 +215,8 @@ class Query {
     void Insert();  // a new row before the current one
     // Raises DbError and stays in edit or insert state on failure. An edit writes by key and by
     // the values read of the columns it changes: when another connection changed one of them
-    // meanwhile, or deleted the row, nothing is written and the error says the row cannot be
-    // located for updating.
+    // meanwhile nothing is written and the error says the row cannot be located for updating;
+    // when it deleted the row (or its parent, SetParentCheck), the error is RecordDeleted.
     void Post();
     // Has the controls write their pending edits into the record (Post does this first).
     void UpdateRecord();
@@ -250,6 +256,8 @@ class Query {
     void WriteEdit(const std::vector<Value>& row);
     void WriteDerived(std::vector<Value>& row, long long rowid);
     const std::string* DerivedExpression(int index) const;
+    void CheckParents(const std::vector<Value>& row) const;
+    bool KeyStored(const Value& key, long long rowid) const;
     void CheckWidths() const;
     std::string KeyCondition() const;
     void BindKey(void* stmt, int index, const Value& key, long long rowid) const;
@@ -264,6 +272,11 @@ class Query {
     };
     std::map<std::string, Range> ranges_;         // by upper-case column name
     std::map<std::string, std::string> derived_;  // expressions by upper-case column name
+    struct Parent {
+        std::string table;
+        std::string key;
+    };
+    std::map<std::string, Parent> parents_;  // by upper-case column name
     DataSetState state_ = DataSetState::dsInactive;
     std::vector<std::unique_ptr<Field>> fields_;
     RowStore rows_;

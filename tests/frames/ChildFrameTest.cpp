@@ -83,6 +83,18 @@ TEST_F(ChildFrameTest, AddStoresTheRowBeforeItsDialogOpens) {
     EXPECT_EQ(lines.FieldByName("doc_item_id").AsInteger(), dialog.recordSeen);
 }
 
+TEST_F(ChildFrameTest, ALineAddedToADocumentDeletedElsewhereStoresNothingAndSaysSo) {
+    SetUpLines();
+    ExecElsewhere("delete from zlm_doc where zlm_doc_id=8001");
+    frame.btnAddClick();
+    EXPECT_EQ(dialog.timesShown, 0);
+    EXPECT_EQ(Main("select count(*) from doc_item where zlm_doc_id=8001"), "0");
+    EXPECT_EQ(frame.qEdit.State(), db::DataSetState::dsBrowse);
+    ASSERT_EQ(prompter.Count(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text,
+              "This record was deleted on another workstation; your changes were not saved.");
+}
+
 TEST_F(ChildFrameTest, DeleteNeedsTheRightAndAsks) {
     SetUpLines();
     frame.btnAddClick();

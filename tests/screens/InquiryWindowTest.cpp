@@ -212,8 +212,8 @@ TEST_F(InquiryWindowTest, DeleteNeedsRightTwoThenDeletesAsTheListsDo) {
     EXPECT_EQ(Local("select audit_descr || '/' || audit_extra || '/' || record_id || '/' || "
                     "dimension_id || '/' || sys_user_id from audit"),
               "Record deleted/zlm_doc/9101/6/2");
-    // Its line stays; the other documents are untouched and listed without it.
-    EXPECT_EQ(Main("select count(*) from doc_item where zlm_doc_id=9101"), "1");
+    // Its line goes with it; the other documents are untouched and listed without it.
+    EXPECT_EQ(Main("select count(*) from doc_item where zlm_doc_id=9101"), "0");
     EXPECT_EQ(Listed(), (std::vector<int>{9102, 9104, 9103}));
     EXPECT_EQ(Current(), 9102);  // the deleted one gone: the first
 }

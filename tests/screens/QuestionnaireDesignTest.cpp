@@ -437,6 +437,39 @@ TEST_F(QuestionnaireDesignTest, ARecordDeletedMeanwhileIsReportedAndNothingTyped
     EXPECT_EQ(Main("select group_concat(question_id) from question"), "9512");
 }
 
+TEST_F(QuestionnaireDesignTest, ARowWhoseParentIsDeletedElsewhereIsNotStoredAndSaysSo) {
+    StoreSurvey();
+    // Each row: the kind, its dialog, the row, an edit to type into, its parent's deletion, the
+    // edited column as stored.
+    using Make = std::function<std::unique_ptr<widgets::FormDialog>()>;
+    const std::tuple<int, Make, int, const char*, const char*, const char*> cases[] = {
+        {34, [] { return std::make_unique<TfrmSection>(); }, 9510, "quest_section_name",
+         "delete from questionnaire where questionnaire_id=9500",
+         "select quest_section_name from quest_section where quest_section_id=9510"},
+        {36, [] { return std::make_unique<TfrmChoice>(); }, 9521, "choice_text",
+         "delete from question where question_id=9511",
+         "select choice_text from choice where choice_id=9521"},
+    };
+    for (const auto& [kind, make, row, column, deleteParent, stored] : cases) {
+        const std::string before = Main(stored);
+        Dim(kind).SetRecordId(row);
+        EditModeScope editing(Dim(kind), DimensionTable::EditRecord);
+        std::unique_ptr<widgets::FormDialog> dialog = make();
+        dialog->show();
+        QApplication::processEvents();
+        Type(*dialog, column, "Orphan");
+        ExecElsewhere(deleteParent);
+        const std::size_t shown = prompter.Count();
+        dialog->findChild<QPushButton*>("btnOK")->click();
+        QApplication::processEvents();
+        EXPECT_FALSE(dialog->isVisible()) << kind;
+        ASSERT_EQ(prompter.Count(), shown + 1) << kind;
+        EXPECT_EQ(prompter.Messages().back().text,
+                  "This record was deleted on another workstation; your changes were not saved.");
+        EXPECT_EQ(Main(stored), before) << kind;
+    }
+}
+
 TEST_F(QuestionnaireDesignTest, AFailedSaveOfASmallDialogAsksAndClosesOnYes) {
     StoreSurvey();
     // Each row: the table, the record, what a dialog of it types and saves.

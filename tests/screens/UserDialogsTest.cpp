@@ -177,9 +177,12 @@ TEST_F(UserDialogsTest, LoginNameAndPasswordMustHoldARealValue) {
         {"", "secret", true},  // no login name
         {"[no value]", "secret", true},
     };
+    int saved = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.login.toStdString() + "/" + c.password.toStdString());
         const std::size_t before = prompter.Count();
+        // One user per login name: each case stores a name of its own.
+        const QString name = "bob" + QString::number(++saved);
         RunDialog<TfrmSysUser>(4, DimensionTable::Add, 0, [&](TfrmSysUser& d) {
             TypeInto(&d, "entity_username", c.login);
             if (c.typePassword)
@@ -190,7 +193,7 @@ TEST_F(UserDialogsTest, LoginNameAndPasswordMustHoldARealValue) {
             ASSERT_EQ(prompter.Count(), before + 1);
             EXPECT_EQ(prompter.Messages().back().text, "Please enter a value here");
             EXPECT_EQ(prompter.Messages().back().title, "No value");
-            TypeInto(&d, "entity_username", "bob");
+            TypeInto(&d, "entity_username", name);
             TypeInto(&d, "entity_pwd", "secret");
             d.btnOK->click();
         });
@@ -198,7 +201,7 @@ TEST_F(UserDialogsTest, LoginNameAndPasswordMustHoldARealValue) {
         const int user = Dimensions->Find(4)->GetRecordId();
         EXPECT_EQ(
             Main("select entity_username from entity where entity_id=" + std::to_string(user)),
-            "bob");
+            name.toStdString());
         EXPECT_TRUE(PasswordMatches(
             "secret",
             Main("select entity_pwd from entity where entity_id=" + std::to_string(user))));
@@ -283,6 +286,66 @@ TEST_F(UserDialogsTest, AStaleDialogSavesOnlyItsOwnTicksOverAnotherAdministrator
                    "group_user_link where sys_user_id=2 order by user_group_id)"),
               "1,9002");
     EXPECT_EQ(lastAudit(), "Group membership changed/System");
+}
+
+TEST_F(UserDialogsTest, AnAdministratorRevokedWhileADialogIsOpenStoresNothing) {
+    Exec("insert into entity (entity_id, dimension_id, entity_name) values (9001, 3, \"Sales\")");
+    const auto users = [this] {
+        return Main(
+            "select (select group_concat(entity_id || ':' || entity_name) from entity where "
+            "dimension_id in (3, 4)) || '#' || (select group_concat(group_right_id) from "
+            "group_right) || '#' || (select group_concat(group_user_link_id) from "
+            "group_user_link where sys_user_id<>2)");  // but the revoked administrator's
+    };
+    const std::string before = users();
+    const auto revoke = [this] {
+        ExecElsewhere("delete from group_user_link where sys_user_id=2");
+    };
+    RunDialog<TfrmUserGroup>(3, DimensionTable::EditRecord, 9001, [&](TfrmUserGroup& d) {
+        TypeInto(&d, "entity_name", "Everyone");
+        Tick(d.cbSysOp, {"Change settings (all rights)"});
+        revoke();
+        d.btnOK->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(users(), before);
+    // A new user, by an administrator whose right goes while the dialog is open.
+    ExecElsewhere(
+        "insert into group_user_link (group_user_link_id, sys_user_id, user_group_id) values "
+        "(9002, 2, 1)");
+    RunDialog<TfrmSysUser>(4, DimensionTable::Add, 0, [&](TfrmSysUser& d) {
+        TypeInto(&d, "entity_username", "eve");
+        TypeInto(&d, "entity_pwd", "secret");
+        Tick(d.cbGroup, {"Administrators"});
+        revoke();
+        d.btnOK->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(users(), before);
+    ASSERT_EQ(prompter.Count(), 2u);
+    for (const ui::Message& m : prompter.Messages())
+        EXPECT_EQ(m.text,
+                  "You do not have system rights to change users or user groups. Please contact "
+                  "your system administrator.");
+}
+
+TEST_F(UserDialogsTest, ALoginNameTakenInAnyCaseIsRefused) {
+    Exec("insert into entity (entity_id, dimension_id, entity_username) values (9001, 4, 'anna')");
+    RunDialog<TfrmSysUser>(4, DimensionTable::Add, 0, [this](TfrmSysUser& d) {
+        TypeInto(&d, "entity_username", "ANNA");
+        TypeInto(&d, "entity_pwd", "secret");
+        d.btnOK->click();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(prompter.Count(), 1u);
+        EXPECT_EQ(prompter.Messages().back().text,
+                  "Another user already has this login name. Please enter another login name.");
+        EXPECT_EQ(d.focusWidget(), d.edLogin);
+        TypeInto(&d, "entity_username", "anna2");
+        d.btnOK->click();
+    });
+    EXPECT_EQ(Main("select group_concat(entity_username) from (select entity_username from "
+                   "entity where lower(entity_username) like 'anna%' order by entity_username)"),
+              "anna,anna2");
 }
 
 }  // namespace

@@ -182,6 +182,27 @@ TEST_F(LoginTest, TypedTextNeverBecomesSqlAndOnlySystemUsersLogIn) {
     EXPECT_EQ(Local("select count(*) from audit where audit_descr='Login'"), "0");
 }
 
+TEST_F(LoginTest, ANameOfTwoUsersIsRefusedUntilOneIsRenamed) {
+    ASSERT_TRUE(
+        dm->actionQuery("insert into entity (entity_id, dimension_id, entity_username, "
+                        "entity_pwd) values (901, 4, 'anna', 'first'), (902, 4, 'ANNA', 'second')",
+                        "t"));
+    const Outcome outcome = Try("anna", "second");
+    EXPECT_FALSE(outcome.loggedIn);
+    EXPECT_TRUE(outcome.stayedOpen);
+    EXPECT_EQ(CurUserId, 0);
+    ExpectMessages(
+        {{"More than one user has this login name. The system administrator must give "
+          "one of them another login name before it can be used to log in.",
+          "Login failed"}});
+    EXPECT_EQ(Local("select audit_descr || '/' || audit_extra from audit"), "Login failed/anna");
+    // Once renamed, each logs in by his own name.
+    ASSERT_TRUE(
+        dm->actionQuery("update entity set entity_username='anna2' where entity_id=902", "t"));
+    EXPECT_TRUE(Try("ANNA2", "second").loggedIn);
+    EXPECT_EQ(CurUserId, 902);
+}
+
 TEST_F(LoginTest, CancelSaysTheProgramWillEnd) {
     TfrmLogin login;
     test::WhenModal<TfrmLogin>([](TfrmLogin& dialog) { dialog.btnCancel->click(); });

@@ -85,6 +85,13 @@ void CoreFixture::Exec(const std::string& sql) {
     ASSERT_TRUE(dm->actionQuery(sql, "test")) << sql;
 }
 
+void CoreFixture::ExecElsewhere(const std::string& sql) const {
+    db::Connection other;
+    other.SetConnectionString("Data Source=" + folder.MainDb());
+    other.Open();
+    other.Execute(sql);
+}
+
 void CoreFixture::AddBillItem(int id, int assembly, int component, int service, int subAssembly,
                               double qty) {
     Exec(

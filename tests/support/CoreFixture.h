@@ -43,6 +43,9 @@ class CoreFixture : public ::testing::Test {
     int LogCount(const std::string& text) const;
     // One statement on the main file through the data module; fails the test if it fails.
     void Exec(const std::string& sql);
+    // One statement on the main file over a connection of its own, as another workstation
+    // sharing the file would run it. Raises DbError if it fails.
+    void ExecElsewhere(const std::string& sql) const;
     // A bill_item row: `qty` of a component, a service or a sub-assembly in `assembly`.
     void AddBillItem(int id, int assembly, int component, int service, int subAssembly, double qty);
     // Reserves a path with NewDocPath in a repository below the home folder, then, as someone

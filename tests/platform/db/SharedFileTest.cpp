@@ -27,6 +27,8 @@ using test::DbTestFile;
 constexpr const char* kRowNotLocated =
     "Row cannot be located for updating. Some values may have been changed since it was last "
     "read.";
+constexpr const char* kDeleted =
+    "This record was deleted on another workstation; your changes were not saved.";
 constexpr long kNfs = 0x6969;
 
 std::string InWalMessage(const std::string& path) {
@@ -155,7 +157,7 @@ TEST_F(SharedFileTest, DerivedColumnsComeFromTheRowAsStored) {
     EXPECT_EQ(Stored(other, "select item_notes from item where item_id=50"), "Pin/");
 }
 
-TEST_F(SharedFileTest, ARowDeletedMeanwhileCannotBeLocated) {
+TEST_F(SharedFileTest, ARowDeletedMeanwhileIsToldAsDeleted) {
     OpenBoth();
     mine.SetDerivedColumn("item_notes", "item_name");
     other.Execute("delete from item where item_id=1");
@@ -163,11 +165,43 @@ TEST_F(SharedFileTest, ARowDeletedMeanwhileCannotBeLocated) {
         SCOPED_TRACE(column);
         mine.Edit();
         mine.FieldByName(column).SetAsString("x");
-        EXPECT_EQ(ErrorOf([&] { mine.Post(); }), kRowNotLocated);
+        EXPECT_EQ(ErrorOf([&] { mine.Post(); }), kDeleted);
         EXPECT_EQ(mine.State(), DataSetState::dsEdit);
         mine.Cancel();
     }
     EXPECT_EQ(Stored(other, "select count(*) from item where item_id=1"), "0");
+}
+
+TEST_F(SharedFileTest, ARowIsStoredOnlyWhileItsParentIsStored) {
+    // item_count names the item a row belongs under.
+    mine.SetSQL("select * from item");
+    mine.Open();
+    mine.SetParentCheck("ITEM_COUNT", "item", "item_id");
+    other.Execute("delete from item where item_id=3");
+    const struct {
+        int key;
+        int parent;
+        const char* error;
+    } cases[] = {{60, 1, "<no error>"}, {61, 3, kDeleted}, {62, 0, "<no error>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        mine.Append();
+        mine.FieldByName("item_id").SetAsInteger(c.key);
+        mine.FieldByName("item_count").SetAsInteger(c.parent);
+        EXPECT_EQ(ErrorOf([&] { mine.Post(); }), c.error);
+        if (mine.Editing())
+            mine.Cancel();
+    }
+    // An edit under a parent deleted meanwhile stores nothing either.
+    ASSERT_TRUE(mine.Locate("item_id", {Value{60}}));
+    other.Execute("delete from item where item_id=1");
+    mine.Edit();
+    mine.FieldByName("item_name").SetAsString("Orphan");
+    EXPECT_EQ(ErrorOf([&] { mine.Post(); }), kDeleted);
+    EXPECT_EQ(Stored(other,
+                     "select group_concat(item_id || ':' || coalesce(item_name, '-')) "
+                     "from item where item_id >= 60"),
+              "60:-,62:-");
 }
 
 TEST(JournalMode, FollowsWhereTheFileLiesAndWhetherItIsShared) {
