@@ -148,7 +148,9 @@ void BillRate::CalcItemTotal(db::Query& ds) {
     const double tax = ds.FieldByName("doc_item_tax").AsFloat();
     const double discountAmount = ((discount / 100) * rate) * qty;
     const double taxAmount = (tax / 100) * ((rate * qty) - discountAmount);
-    ds.FieldByName("doc_item_total").SetAsFloat(((rate * qty) + taxAmount) - discountAmount);
+    // Stored in cents, as printed: a document's total, the sum of its lines, then adds up.
+    ds.FieldByName("doc_item_total")
+        .SetAsFloat(format::RoundDecimals(((rate * qty) + taxAmount) - discountAmount, 2));
 }
 
 double BillRate::calcDocTotal(int docId) {

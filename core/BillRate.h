@@ -32,7 +32,8 @@ class BillRate {
     double getAssemblyCost();
     // entity_taxrate of the line's customer; 0 without a row.
     double getCustomerTaxRate(int docItemId);
-    // Writes doc_item_total of the dataset's current row (edit or insert state); does not post.
+    // Writes doc_item_total of the dataset's current row (edit or insert state), rounded to
+    // cents half away from zero; does not post.
     void CalcItemTotal(db::Query& ds);
     double calcDocTotal(int docId);
     // The exchange rate of the line's customer valid today, the last valid row winning; 1.0

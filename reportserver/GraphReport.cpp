@@ -2,6 +2,7 @@
 
 #include <QChartView>
 #include <cctype>
+#include <map>
 #include <optional>
 
 #include "core/DataMod.h"
@@ -116,10 +117,25 @@ bool GraphReport::PopulatePlanned() {
     if (!dm.actionQuery(dm.repConn, "delete from actual_planned", kOpenTag))
         return false;
 
-    // The running sums go on from one forecast item to the next; they are never reset.
-    double planned = 0;
-    double actual = 0;
+    // One row per month that a forecast item covers: the month's actual once, however many
+    // items cover it, and the planned amounts of those items added up.
+    struct Month {
+        format::TDateTime midMonth = 0;
+        double actual = 0;
+        double planned = 0;
+        bool covered = false;
+    };
+    std::map<std::string, Month> months;  // by "yyyyMM", so in the order of the months
     try {
+        for (qYearMonth.First(); !qYearMonth.Eof(); qYearMonth.Next()) {
+            const std::optional<format::TDateTime> midMonth =
+                MidMonth(qYearMonth.FieldByName("YrMnth").AsString());
+            if (!midMonth)
+                continue;
+            Month& month = months[format::FormatDateTime("yyyyMM", *midMonth)];
+            month.midMonth = *midMonth;
+            month.actual += qYearMonth.FieldByName("total").AsFloat();
+        }
         for (qForecast.First(); !qForecast.Eof(); qForecast.Next()) {
             const format::TDateTime from = qForecast.FieldByName("zlm_doc_from").AsDateTime();
             const format::TDateTime to = qForecast.FieldByName("zlm_doc_to").AsDateTime();
@@ -127,21 +143,22 @@ bool GraphReport::PopulatePlanned() {
             if (!(to - from > 0))
                 continue;
             const double dailyRate = qForecast.FieldByName("total").AsFloat() / (to - from);
-            for (qYearMonth.First(); !qYearMonth.Eof(); qYearMonth.Next()) {
-                const std::optional<format::TDateTime> midMonth =
-                    MidMonth(qYearMonth.FieldByName("YrMnth").AsString());
-                if (!midMonth || *midMonth < from || *midMonth > to)
+            for (auto& [yearMonth, month] : months) {
+                if (month.midMonth < from || month.midMonth > to)
                     continue;
-                if (!dm.Append(qActualPlanned, kTag))
-                    return false;  // reported by Append
-                planned += dailyRate * 30.5;
-                actual += qYearMonth.FieldByName("total").AsFloat();
-                qActualPlanned.FieldByName("planned").SetAsFloat(planned);
-                qActualPlanned.FieldByName("actual").SetAsFloat(actual);
-                qActualPlanned.FieldByName("YrMth").SetAsString(
-                    format::FormatDateTime("yyyyMM", *midMonth));
-                qActualPlanned.Post();
+                month.planned += dailyRate * 30.5;
+                month.covered = true;
             }
+        }
+        for (const auto& [yearMonth, month] : months) {
+            if (!month.covered)
+                continue;
+            if (!dm.Append(qActualPlanned, kTag))
+                return false;  // reported by Append
+            qActualPlanned.FieldByName("planned").SetAsFloat(month.planned);
+            qActualPlanned.FieldByName("actual").SetAsFloat(month.actual);
+            qActualPlanned.FieldByName("YrMth").SetAsString(yearMonth);
+            qActualPlanned.Post();
         }
     } catch (const std::exception& e) {
         if (qActualPlanned.Editing())

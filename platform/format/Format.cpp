@@ -60,6 +60,21 @@ std::string FormatFixed(double value, int decimals, bool thousands) {
     return detail::FixedText(value, std::min(decimals, 18), thousands);
 }
 
+double RoundDecimals(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    // Rounded as the 15 digits FormatFixed writes, so a stored amount and its text agree.
+    detail::Decimal d = detail::ToDecimal(value, 15);
+    detail::RoundToDecimals(d, decimals);
+    if (d.IsZero())
+        return 0.0;
+    const std::string text =
+        (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent);
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
+}
+
 std::string FormatV(std::string_view fmt, const std::vector<FormatArg>& args) {
     std::string out;
     std::size_t next = 0;  // the next argument

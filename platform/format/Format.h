@@ -60,6 +60,10 @@ std::string Format(std::string_view fmt, const Args&... args) {
 // when `thousands` is set; for the many numbers of one column, without reading a pattern.
 std::string FormatFixed(double value, int decimals, bool thousands);
 
+// The value rounded half away from zero to `decimals` digits after the point, as a decimal
+// number: 2.675 gives 2.68 although its nearest double lies just below.
+double RoundDecimals(double value, int decimals);
+
 // Delphi FormatFloat masks: "0", "0.00", "0.000", "#,##0.00", "#,##0.##", "##0.# %" and the like;
 // literal text and quoted text pass through; up to three sections separated by ";".
 std::string FormatFloat(std::string_view mask, double value);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/BOMPopulater.h"
+#include "core/BillRate.h"
 #include "core/DataMod.h"
 #include "core/Globals.h"
 #include "reportserver/GraphReport.h"
@@ -250,6 +251,37 @@ TEST_F(DeliveredReportsTest, TheQuotationWritesTheCustomerAndUnitAsTyped) {
     const std::string page = test::ReadFile(File(1));
     EXPECT_NE(page.find(heading), std::string::npos) << page;
     EXPECT_EQ(page.find("<img"), std::string::npos);
+}
+
+// Three lines of 3 x 301.50 with 19 % tax, priced as the line dialog prices them: the page
+// prints each line's cents and a total that adds them up.
+TEST_F(DeliveredReportsTest, TheInvoiceTotalIsTheSumOfItsPrintedLines) {
+    dm->zlmConn.ExecuteScript(R"(
+INSERT INTO zlm_doc (zlm_doc_id, dimension_id, customer_id, bus_unit_id, zlm_doc_ref) VALUES
+    (2025, 8, 2001, 2006, 'I-2025');
+INSERT INTO doc_item (doc_item_id, zlm_doc_id, dimension_id, doc_item_descr, doc_item_qty,
+                      doc_item_rate, doc_item_discount, doc_item_tax) VALUES
+    (2041, 2025, 24, 'Pump', 3, 301.5, 0, 19), (2042, 2025, 24, 'Pump', 3, 301.5, 0, 19),
+    (2043, 2025, 24, 'Pump', 3, 301.5, 0, 19);
+)");
+    db::Query lines(&dm->zlmConn);
+    ASSERT_TRUE(
+        dm->openQuery(dm->zlmConn, lines, "test", "select * from doc_item where zlm_doc_id=2025"));
+    BillRate rates;
+    for (lines.First(); !lines.Eof(); lines.Next()) {
+        lines.Edit();
+        rates.CalcItemTotal(lines);
+        lines.Post();
+    }
+    WhenModal<TfrmReportView>([](TfrmReportView& view) { view.btnClose->click(); });
+    ZLMReport report;
+    ASSERT_NO_THROW(report.Run(3, kUnit, kUser, 2025, File(3)));
+    const std::string page = test::ReadFile(File(3));
+    std::size_t printed = 0;
+    for (std::size_t at = 0; (at = page.find("\n1,076.36<", at)) != std::string::npos; ++at)
+        ++printed;
+    EXPECT_EQ(printed, 3u) << page;
+    EXPECT_NE(page.find("3,229.08"), std::string::npos) << page;
 }
 
 TEST_F(DeliveredReportsTest, EveryChartDrawsTheDocumentsAndShowsIt) {

@@ -157,11 +157,12 @@ TEST_F(GraphReportTest, PlanAgainstActualFillsActualPlannedAndDrawsItsRows) {
 
     EXPECT_EQ(report.qYearMonth.SQL(),
               "select * from [test_actuals] where [YrMnth]>=202310 and [YrMnth]<=202403");
-    // The sums run on from item A into item D; January stands once for each of them; B, the
-    // zero-span C and the month-less 202400 add nothing.
-    EXPECT_EQ(PlannedRows(), (std::vector<std::string>{"202312 305 200", "202311 610 300",
-                                                       "202401 915 600", "202401 1220 900",
-                                                       "202402 1525 1300", "202403 1830 2534.5"}));
+    // One row per month that an item covers, in month order: January has A's and D's plan and
+    // its actual once; B, the zero-span C, the month-less 202400 and the uncovered 202310 add
+    // nothing.
+    EXPECT_EQ(PlannedRows(),
+              (std::vector<std::string>{"202311 305 100", "202312 305 200", "202401 610 300",
+                                        "202402 305 400", "202403 305 1234.5"}));
 
     ASSERT_EQ(shown.times, 1);
     EXPECT_EQ(shown.chart, report.frmGraph->QOIBarChart);
@@ -177,19 +178,29 @@ TEST_F(GraphReportTest, PlanAgainstActualFillsActualPlannedAndDrawsItsRows) {
     EXPECT_EQ(form.Series1->color(), QColor(255, 0, 0));
     EXPECT_EQ(form.Series2->label(), "Planned");
     EXPECT_EQ(form.Series2->color(), QColor(0, 128, 0));
-    // Ordered by month; the second January keeps a bar of its own under the same text.
-    const QStringList categories = form.axisX->categories();
-    ASSERT_EQ(categories.size(), 6);
-    QStringList visible;
-    for (const QString& c : categories)
-        visible.append(QString(c).remove(QChar(0x200B)));
-    EXPECT_EQ(visible, (QStringList{"202311", "202312", "202401", "202401", "202402", "202403"}));
-    EXPECT_EQ(Values(*form.Series1), (std::vector<double>{300, 200, 600, 900, 1300, 2534.5}));
-    EXPECT_EQ(Values(*form.Series2), (std::vector<double>{610, 305, 915, 1220, 1525, 1830}));
+    EXPECT_EQ(form.axisX->categories(),
+              (QStringList{"202311", "202312", "202401", "202402", "202403"}));
+    EXPECT_EQ(Values(*form.Series1), (std::vector<double>{100, 200, 300, 400, 1234.5}));
+    EXPECT_EQ(Values(*form.Series2), (std::vector<double>{305, 305, 610, 305, 305}));
     EXPECT_EQ(form.MarkTexts(form.Series1),
-              (QStringList{"300.00", "200.00", "600.00", "900.00", "1,300.00", "2,534.50"}));
-    EXPECT_EQ(form.MarkTexts(form.Series2),
-              (QStringList{"610", "305", "915", "1,220", "1,525", "1,830"}));
+              (QStringList{"100.00", "200.00", "300.00", "400.00", "1,234.50"}));
+    EXPECT_EQ(form.MarkTexts(form.Series2), (QStringList{"305", "305", "610", "305", "305"}));
+    EXPECT_EQ(ErrorLog(), "");
+}
+
+TEST_F(GraphReportTest, TwoLinesOfAForecastInOneMonthGiveOnePointWithTheActualOnce) {
+    // 30 days of December: 300 and 600 plan 10 and 20 a day.
+    dm->zlmConn.ExecuteScript(R"(
+INSERT INTO test_actuals VALUES (10, '202612', 4404);
+INSERT INTO zlm_doc (zlm_doc_id, dimension_id, bus_unit_id, zlm_doc_from, zlm_doc_to) VALUES
+    (9506, 15, 7001, '2026-12-01 00:00:00', '2026-12-31 00:00:00');
+INSERT INTO doc_item (doc_item_id, zlm_doc_id, dimension_id, doc_item_total) VALUES
+    (9606, 9506, 24, 300), (9607, 9506, 24, 600);
+)");
+    AnswerDates({{QDate(2026, 12, 1), QDate(2026, 12, 31)}});
+    Show(901);
+    EXPECT_EQ(PlannedRows(), (std::vector<std::string>{"202612 915 4404"}));
+    EXPECT_EQ(report.frmGraph->axisX->categories(), (QStringList{"202612"}));
     EXPECT_EQ(ErrorLog(), "");
 }
 
@@ -208,9 +219,9 @@ TEST_F(GraphReportTest, PlanAgainstActualPageRendersWithItsMarksOverTheBars) {
         EXPECT_GT(plot.width(), 300);
         for (QGraphicsItem* child : view.chart()->childItems()) {
             const auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(child);
-            if (mark && mark->text() == "300.00")
+            if (mark && mark->text() == "100.00")
                 firstMarkX = mark->pos().x();
-            if (mark && mark->text() == "2,534.50")
+            if (mark && mark->text() == "1,234.50")
                 lastMarkX = mark->pos().x();
         }
         EXPECT_GT(firstMarkX, plot.left());

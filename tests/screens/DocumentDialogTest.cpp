@@ -14,10 +14,14 @@
 #include "core/Globals.h"
 #include "core/RecordCopier.h"
 #include "frames/TBrowseFrame.h"
+#include "frames/TchildFrame.h"
+#include "frames/TfrmLookup.h"
 #include "platform/format/Format.h"
+#include "screens/TfrmBillItem.h"
 #include "screens/TfrmInvoice.h"
 #include "screens/TfrmOrder.h"
 #include "screens/TfrmQuotation.h"
+#include "screens/TfrmSelItemType.h"
 #include "tests/support/FakeReportServer.h"
 #include "tests/support/TestDialogs.h"
 
@@ -244,6 +248,34 @@ TEST_F(DocumentDialogTest, AnExistingDocumentShowsItsLinesAndTotalAndAStatusChoi
     EXPECT_EQ(Doc(kQuotation, "doc_status_id || '/' || zlm_doc_statusdate || '/' || zlm_doc_ref"),
               "3/" + Today() + "/Q-77");
     EXPECT_EQ(Main("select count(*) from zlm_doc where dimension_id=18"), "0");
+    EXPECT_EQ(prompter.Count(), 0u);
+}
+
+// 3 x 301.50 with 19 % tax is 1076.355: each line is stored in cents and the total adds them.
+TEST_F(DocumentDialogTest, LinesAreStoredInCentsAndTheTotalIsTheirSum) {
+    Exec("update entity set entity_taxrate=19 where entity_id=9001");
+    Exec(
+        "insert into billable (billable_id, dimension_id, allow_delete, billable_descr, "
+        "billable_defqty) values (9101, 10, 0, \"Pump\", 3)");
+    Exec(
+        "insert into bill_rate (bill_rate_id, billable_id, bill_rate_from, bill_rate_to, "
+        "bill_rate_selling) values (9111, 9101, '" +
+        Today(-1) + "', '" + Today(1) + "', 301.5)");
+    Edit(8, kInvoice, [&](DocumentDialog& d) {
+        for (int line = 0; line < 3; ++line) {
+            // The new line takes the catalogue's first component; then the dialog is closed.
+            WhenModal<TfrmSelItemType>([](TfrmSelItemType& chooser) { chooser.close(); });
+            WhenModal<TfrmLookup>([](TfrmLookup& lookup) {
+                lookup.btnOK->click();
+                WhenModal<TfrmBillItem>([](TfrmBillItem& item) { item.btnOK->click(); });
+            });
+            d.itemFrame->btnAddClick();
+        }
+        EXPECT_EQ(d.itemFrame->labTotal->text(), "3229.08");
+        d.btnOK->click();
+    });
+    EXPECT_EQ(Main("select group_concat(doc_item_total, '|') from doc_item where zlm_doc_id=8003"),
+              "1076.36|1076.36|1076.36");
     EXPECT_EQ(prompter.Count(), 0u);
 }
 

@@ -76,6 +76,19 @@ TEST(Format, FixedWritesAsTheFloatSpecifiers) {
         EXPECT_EQ(zl::format::FormatFixed(c.value, c.decimals, c.thousands), c.text) << c.value;
 }
 
+TEST(Format, RoundDecimalsRoundsHalfAwayFromZeroOnTheDecimalValue) {
+    const struct {
+        double value;
+        int decimals;
+        double rounded;
+    } cases[] = {
+        {1076.355, 2, 1076.36}, {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01},
+        {0.004, 2, 0},          {-0.5, 0, -1},    {12.5, 2, 12.5},    {1e20, 2, 1e20},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zl::format::RoundDecimals(c.value, c.decimals), c.rounded) << c.value;
+}
+
 TEST(Format, FloatUsesTheDecimalSeparator) {
     zl::format::test::SettingsGuard guard;
     Settings().DecimalSeparator = ',';
