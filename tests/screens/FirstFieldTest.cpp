@@ -49,9 +49,7 @@ class FirstFieldTest : public test::FrameFixture {
   protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        // A customer with a contact person, a quotation with a line and a step, an inquiry, a
-        // service with a rate, an assembly line and a picture, a rate of exchange, a questionnaire
-        // with a section, a question and a choice, and a template.
+        // The records the dialogs below open on, and their parents.
         dm->zlmConn.ExecuteScript(R"(
 insert into entity (entity_id, dimension_id, parent_id, entity_name) values
     (9001, 1, 0, 'Smith'), (9002, 17, 9001, 'Jones');
