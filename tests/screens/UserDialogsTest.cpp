@@ -320,11 +320,10 @@ TEST_F(UserDialogsTest, AnAdministratorRevokedWhileADialogIsOpenStoresNothing) {
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(users(), before);
-    ASSERT_EQ(prompter.Count(), 2u);
-    for (const ui::Message& m : prompter.Messages())
-        EXPECT_EQ(m.text,
-                  "You do not have system rights to change users or user groups. Please contact "
-                  "your system administrator.");
+    EXPECT_EQ(Texts(), std::vector<std::string>(
+                           2,
+                           "You do not have system rights to change users or user groups. "
+                           "Please contact your system administrator."));
 }
 
 TEST_F(UserDialogsTest, ALoginNameTakenInAnyCaseIsRefused) {
