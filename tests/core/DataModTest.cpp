@@ -319,12 +319,10 @@ TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
     other.OpenLike(dm->zlmConn);
     db::Query stored(&other);
     stored.SetSQL(
-        "select next_id, customer_type_descr from id_control, customer_type where "
+        "select next_id || '/' || customer_type_descr from id_control, customer_type where "
         "customer_type_id=next_id");
     stored.Open();
-    ASSERT_EQ(stored.RecordCount(), 1);
-    EXPECT_EQ(stored.Fields(0).AsInteger(), key + 1);
-    EXPECT_EQ(stored.Fields(1).AsString(), "Wholesale");
+    EXPECT_EQ(stored.Fields(0).AsString(), std::to_string(key + 1) + "/Wholesale");
 
     slow.letGo = true;
     read.Wait();

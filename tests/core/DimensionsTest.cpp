@@ -1,6 +1,5 @@
 // Entity metadata: loading, defaults, deletion and grid set-up.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 #include <regex>
@@ -152,17 +151,14 @@ TEST_F(DimensionsTest, ADeletedDocumentTakesItsLinesWithItOrNothingGoes) {
         "insert into zlm_doc (zlm_doc_id, dimension_id, allow_delete) values (820, 6, 0), "
         "(821, 6, 0)");
     Exec(
-        "insert into doc_item (doc_item_id, zlm_doc_id) values (822, 820), (823, 820), "
-        "(824, 821)");
+        "insert into doc_item (doc_item_id, zlm_doc_id) values (822, 820), (823, 820), (824, 821)");
     DimensionTable quotations(6);
     db::Query list;
     ASSERT_TRUE(dm->openQuery(list, "select * from lstQuotation where zlm_doc_id=820", "test"));
     // A line that cannot be deleted keeps the document too, and nothing is audited.
-    ASSERT_EQ(sqlite3_exec(dm->zlmConn.Handle(),
-                           "create trigger keep_lines before delete on doc_item begin "
-                           "select raise(abort, 'kept'); end",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    dm->zlmConn.Execute(
+        "create trigger keep_lines before delete on doc_item begin select raise(abort, 'kept'); "
+        "end");
     prompter.Push(ui::Button::Yes);
     EXPECT_FALSE(quotations.Delete(list, nullptr));
     EXPECT_EQ(Main("select count(*) from zlm_doc where zlm_doc_id=820") + "/" +
@@ -170,16 +166,12 @@ TEST_F(DimensionsTest, ADeletedDocumentTakesItsLinesWithItOrNothingGoes) {
               "1/2");
     EXPECT_EQ(Stored(folder.LocalDb(), "select count(*) from audit"), "0");
 
-    ASSERT_EQ(
-        sqlite3_exec(dm->zlmConn.Handle(), "drop trigger keep_lines", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    dm->zlmConn.Execute("drop trigger keep_lines");
     CurUserId = 2;
     prompter.Push(ui::Button::Yes);
     EXPECT_TRUE(quotations.Delete(list, nullptr));
-    EXPECT_EQ(Main("select group_concat(zlm_doc_id) from zlm_doc where zlm_doc_id in (820, 821)") +
-                  "/" +
-                  Main("select group_concat(doc_item_id) from doc_item where doc_item_id in (822, "
-                       "823, 824)"),
+    EXPECT_EQ(Main("select group_concat(zlm_doc_id) from zlm_doc where zlm_doc_id > 819") + "/" +
+                  Main("select group_concat(doc_item_id) from doc_item where zlm_doc_id > 819"),
               "821/824");
     EXPECT_EQ(Stored(folder.LocalDb(),
                      "select group_concat(audit_descr || '/' || audit_extra || '/' || record_id "

@@ -473,9 +473,7 @@ TEST_F(RefreshingFrameTest, ADeleteQuestionOpenWhileRowsArriveDeletesTheHighligh
 TEST_F(RefreshingFrameTest, RowsArrivingWhileTheListPrintsWaitUntilTheReportIsClosed) {
     auto fake = test::FakeReportServer::Create();
     ReportServer = fake->NewClient();
-    dm->qConfig.Edit();
-    dm->qConfig.FieldByName("config_docrepository").SetAsString(folder.DataFolder() + "doc/");
-    dm->qConfig.Post();
+    UseDocRepository();
     elsewhere.Execute(
         "insert into entity (entity_id, dimension_id, allow_delete, entity_name) values (5004, "
         "1, 0, \"Adams\")");

@@ -90,9 +90,8 @@ TEST_F(ChildFrameTest, ALineAddedToADocumentDeletedElsewhereStoresNothingAndSays
     EXPECT_EQ(dialog.timesShown, 0);
     EXPECT_EQ(Main("select count(*) from doc_item where zlm_doc_id=8001"), "0");
     EXPECT_EQ(frame.qEdit.State(), db::DataSetState::dsBrowse);
-    ASSERT_EQ(prompter.Count(), 1u);
-    EXPECT_EQ(prompter.Messages()[0].text,
-              "This record was deleted on another workstation; your changes were not saved.");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"This record was deleted on another "
+                                                "workstation; your changes were not saved."});
 }
 
 TEST_F(ChildFrameTest, DeleteNeedsTheRightAndAsks) {

@@ -442,14 +442,13 @@ TEST_F(CompQuestTest, StoredDatesAreReadInEitherFormAndAnUnreadableOneIsKept) {
 TEST_F(CompQuestTest, ANumericAnswerOutsideItsQuestionsRangeIsRefusedAndNotStored) {
     Exec("update question set question_max=60 where question_id=9512");  // from 2.5
     StoreCompleted(9700, 9500, "");
-    bool stayedOpen = false;
     WhenStarted([&](TfrmCompQuest& w) {
         QLineEdit* staff = w.Rows()[1]->Edit1;
         staff->setFocus();
         staff->selectAll();
         QTest::keyClicks(staff, "99");
         w.btnOK->click();
-        stayedOpen = w.isVisible();
+        EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.focusWidget(), staff);
         EXPECT_EQ(staff->text(), "7");
         EXPECT_EQ(Answer(9700, 9512, "answer_text"), "7");
@@ -458,7 +457,6 @@ TEST_F(CompQuestTest, ANumericAnswerOutsideItsQuestionsRangeIsRefusedAndNotStore
         w.btnOK->click();
     });
     Show(DimensionTable::EditRecord, 9700);
-    EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Please enter a value between 2.5 and 60."});
     EXPECT_EQ(Answer(9700, 9512, "answer_text"), "60");
 }

@@ -177,30 +177,20 @@ TEST_F(EntriesTest, ALinesTaxDiscountQuantityAndRateOutsideTheirMeaningAreRefuse
         "'Spade', 2, 10, 19, 5)");
     const std::string percent = "Please enter a value between 0 and 100.";
     const std::string size = "Please enter a value between -999999999999 and 999999999999.";
-    const struct {
-        const char* edit;
-        const char* typed;
-        std::string told;
-    } refused[] = {
-        {"DBEdit6", "150", percent},
-        {"DBEdit5", "-5", percent},
-        {"DBEdit4", "1E20", size},
-        {"DBEdit3", "-1E12", size},
-    };
-    std::vector<std::string> told;
-    RunDialog<TfrmBillItem>(24, DimensionTable::EditRecord, 8101, [&](TfrmBillItem& d) {
+    RunDialog<TfrmBillItem>(24, DimensionTable::EditRecord, 8101, [](TfrmBillItem& d) {
         EXPECT_TRUE(QTest::qWaitFor([&d] { return d.qEdit.Editing(); }));
-        for (const auto& c : refused) {
-            SCOPED_TRACE(c.edit);
-            auto* edit = d.findChild<widgets::DBEdit*>(c.edit);
-            TypeAndTab(d, edit, c.typed);
-            EXPECT_EQ(d.focusWidget(), edit);
-            told.push_back(c.told);
+        for (const auto& [name, typed] : {std::pair{"DBEdit6", "150"},
+                                          {"DBEdit5", "-5"},
+                                          {"DBEdit4", "1E20"},
+                                          {"DBEdit3", "-1E12"}}) {
+            auto* edit = d.findChild<widgets::DBEdit*>(name);
+            TypeAndTab(d, edit, typed);
+            EXPECT_EQ(d.focusWidget(), edit) << name;
         }
         TypeAndTab(d, d.DBEdit6, "100");  // a bound itself is taken
         d.btnOK->click();
     });
-    EXPECT_EQ(Texts(), told);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{percent, percent, size, size}));
     EXPECT_EQ(Main("select doc_item_qty || '/' || doc_item_rate || '/' || doc_item_tax || '/' || "
                    "doc_item_discount from doc_item where doc_item_id=8101"),
               "2.0/10.0/19.0/100.0");

@@ -42,16 +42,11 @@
 namespace zl {
 namespace {
 
-constexpr int kAdd = DimensionTable::Add;
-constexpr int kEdit = DimensionTable::EditRecord;
-
 class FirstFieldTest : public test::FrameFixture {
   protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        // A customer with a contact person, a quotation with a line and a step, an inquiry, a
-        // service with a rate, an assembly line and a picture, a rate of exchange, a questionnaire
-        // with a section, a question and a choice, and a template.
+        // The records the dialogs below open on, and their parents.
         dm->zlmConn.ExecuteScript(R"(
 insert into entity (entity_id, dimension_id, parent_id, entity_name) values
     (9001, 1, 0, 'Smith'), (9002, 17, 9001, 'Jones');
@@ -85,10 +80,10 @@ insert into doc_template (doc_template_id, dimension_id, doc_template_name) valu
     }
 
     // The object name of the control that has the focus once a D has opened on the kind's
-    // record in the given mode (for a date, its date field's).
+    // record, or on a new one for record 0 (for a date, its date field's).
     template <class D>
-    static std::string FocusAtOpening(int kind, int mode, int record) {
-        Target(kind, mode, record);
+    static std::string FocusAtOpening(int kind, int record) {
+        Target(kind, record ? DimensionTable::EditRecord : DimensionTable::Add, record);
         D dialog;
         dialog.show();
         dialog.activateWindow();
@@ -104,44 +99,44 @@ insert into doc_template (doc_template_id, dimension_id, doc_template_name) valu
 };
 
 TEST_F(FirstFieldTest, EveryDialogOpensWithTheFocusInItsFirstField) {
-    // The dialog a list opens on a record of the kind in the given mode, and its first field.
+    // The dialog a list opens on a record of the kind (0: a new one), and its first field.
     const struct {
-        std::string (*open)(int kind, int mode, int record);
-        int kind, mode, record;
+        std::string (*open)(int kind, int record);
+        int kind, record;
         const char* field;
     } cases[] = {
-        {FocusAtOpening<TfrmCustEdit>, 1, kAdd, 0, "cbType"},
-        {FocusAtOpening<TfrmUserGroup>, 3, kAdd, 0, "entity_name"},
-        {FocusAtOpening<TfrmSysUser>, 4, kAdd, 0, "entity_username"},
-        {FocusAtOpening<TfrmBusUnit>, 5, kAdd, 0, "entity_name"},
-        {FocusAtOpening<TfrmQuotation>, 6, kAdd, 0, "zlm_doc_descr"},
-        {FocusAtOpening<TfrmOrder>, 7, kAdd, 0, "zlm_doc_descr"},
-        {FocusAtOpening<TfrmInvoice>, 8, kAdd, 0, "zlm_doc_descr"},
-        {FocusAtOpening<TfrmContact>, 9, kAdd, 0, "cbType"},
-        {FocusAtOpening<TfrmComponent>, 10, kAdd, 0, "billable_descr"},
-        {FocusAtOpening<TfrmAssembly>, 11, kAdd, 0, "billable_descr"},
-        {FocusAtOpening<TfrmCustType>, 13, kAdd, 0, "DBEdit1"},
-        {FocusAtOpening<TfrmService>, 14, kAdd, 0, "billable_descr"},
-        {FocusAtOpening<TfrmForecast>, 15, kAdd, 0, "dtFrame1"},
-        {FocusAtOpening<TfrmRegion>, 16, kAdd, 0, "entity_name"},
-        {FocusAtOpening<TfrmContactPerson>, 17, kEdit, 9002, "entity_first"},
-        {FocusAtOpening<TfrmEditInquiry>, 18, kEdit, 9102, "dtFrame"},
-        {FocusAtOpening<TfrmBillRate>, 21, kEdit, 9401, "dtFrame1"},
-        {FocusAtOpening<TfrmInqItem>, 22, kEdit, 9202, "dtDue"},
-        {FocusAtOpening<TfrmBillItem>, 24, kEdit, 9201, "DBEdit1"},
-        {FocusAtOpening<TfrmForecastItem>, 24, kEdit, 9201, "DBEdit1"},
-        {FocusAtOpening<TfrmAssemblyItem>, 25, kEdit, 9501, "DBEdit1"},
-        {FocusAtOpening<TfrmDocTemplate>, 26, kEdit, 9901, "DBEdit1"},
-        {FocusAtOpening<TfrmExchange>, 27, kEdit, 9701, "dtFrame1"},
-        {FocusAtOpening<TfrmCampaign>, 28, kAdd, 0, "dtFrame1"},
-        {FocusAtOpening<TfrmBillableImage>, 29, kEdit, 9601, "DBEdit1"},
-        {FocusAtOpening<TfrmQuestionnaire>, 33, kAdd, 0, "questionnaire_name"},
-        {FocusAtOpening<TfrmSection>, 34, kEdit, 9802, "quest_section_name"},
-        {FocusAtOpening<TfrmQuestion>, 35, kEdit, 9803, "question_name"},
-        {FocusAtOpening<TfrmChoice>, 36, kEdit, 9804, "choice_text"},
+        {FocusAtOpening<TfrmCustEdit>, 1, 0, "cbType"},
+        {FocusAtOpening<TfrmUserGroup>, 3, 0, "entity_name"},
+        {FocusAtOpening<TfrmSysUser>, 4, 0, "entity_username"},
+        {FocusAtOpening<TfrmBusUnit>, 5, 0, "entity_name"},
+        {FocusAtOpening<TfrmQuotation>, 6, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmOrder>, 7, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmInvoice>, 8, 0, "zlm_doc_descr"},
+        {FocusAtOpening<TfrmContact>, 9, 0, "cbType"},
+        {FocusAtOpening<TfrmComponent>, 10, 0, "billable_descr"},
+        {FocusAtOpening<TfrmAssembly>, 11, 0, "billable_descr"},
+        {FocusAtOpening<TfrmCustType>, 13, 0, "DBEdit1"},
+        {FocusAtOpening<TfrmService>, 14, 0, "billable_descr"},
+        {FocusAtOpening<TfrmForecast>, 15, 0, "dtFrame1"},
+        {FocusAtOpening<TfrmRegion>, 16, 0, "entity_name"},
+        {FocusAtOpening<TfrmContactPerson>, 17, 9002, "entity_first"},
+        {FocusAtOpening<TfrmEditInquiry>, 18, 9102, "dtFrame"},
+        {FocusAtOpening<TfrmBillRate>, 21, 9401, "dtFrame1"},
+        {FocusAtOpening<TfrmInqItem>, 22, 9202, "dtDue"},
+        {FocusAtOpening<TfrmBillItem>, 24, 9201, "DBEdit1"},
+        {FocusAtOpening<TfrmForecastItem>, 24, 9201, "DBEdit1"},
+        {FocusAtOpening<TfrmAssemblyItem>, 25, 9501, "DBEdit1"},
+        {FocusAtOpening<TfrmDocTemplate>, 26, 9901, "DBEdit1"},
+        {FocusAtOpening<TfrmExchange>, 27, 9701, "dtFrame1"},
+        {FocusAtOpening<TfrmCampaign>, 28, 0, "dtFrame1"},
+        {FocusAtOpening<TfrmBillableImage>, 29, 9601, "DBEdit1"},
+        {FocusAtOpening<TfrmQuestionnaire>, 33, 0, "questionnaire_name"},
+        {FocusAtOpening<TfrmSection>, 34, 9802, "quest_section_name"},
+        {FocusAtOpening<TfrmQuestion>, 35, 9803, "question_name"},
+        {FocusAtOpening<TfrmChoice>, 36, 9804, "choice_text"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.open(c.kind, c.mode, c.record), c.field) << "kind " << c.kind;
+        EXPECT_EQ(c.open(c.kind, c.record), c.field) << "kind " << c.kind;
 }
 
 }  // namespace

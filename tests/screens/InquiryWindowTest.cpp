@@ -359,13 +359,10 @@ TEST_F(InquiryWindowTest, ARefreshWithoutTheCurrentLastDocumentStandsOnTheFirstA
 }
 
 TEST_F(InquiryWindowTest, AfterARefreshTheCurrentDocumentIsInViewAsInTheLists) {
-    std::string values;
-    for (int i = 0; i < 60; ++i)
-        values += (i ? ", (" : "(") + std::to_string(9300 + i) + ", 6, 9001, 1, 0)";
     Exec(
-        "insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, doc_status_id, "
-        "allow_delete) values " +
-        values);
+        "with recursive n(i) as (select 9300 union all select i + 1 from n where i < 9359) insert "
+        "into zlm_doc (zlm_doc_id, dimension_id, customer_id, doc_status_id, allow_delete) select "
+        "i, 6, 9001, 1, 0 from n");
     window->Timer1Timer();
     window->FinishFill();
     window->resize(700, 400);

@@ -298,13 +298,11 @@ TEST_F(UserDialogsTest, AnAdministratorRevokedWhileADialogIsOpenStoresNothing) {
             "group_user_link where sys_user_id<>2)");  // but the revoked administrator's
     };
     const std::string before = users();
-    const auto revoke = [this] {
-        ExecElsewhere("delete from group_user_link where sys_user_id=2");
-    };
+    const std::string revoke = "delete from group_user_link where sys_user_id=2";
     RunDialog<TfrmUserGroup>(3, DimensionTable::EditRecord, 9001, [&](TfrmUserGroup& d) {
         TypeInto(&d, "entity_name", "Everyone");
         Tick(d.cbSysOp, {"Change settings (all rights)"});
-        revoke();
+        ExecElsewhere(revoke);
         d.btnOK->click();
         EXPECT_FALSE(d.isVisible());
     });
@@ -317,16 +315,15 @@ TEST_F(UserDialogsTest, AnAdministratorRevokedWhileADialogIsOpenStoresNothing) {
         TypeInto(&d, "entity_username", "eve");
         TypeInto(&d, "entity_pwd", "secret");
         Tick(d.cbGroup, {"Administrators"});
-        revoke();
+        ExecElsewhere(revoke);
         d.btnOK->click();
         EXPECT_FALSE(d.isVisible());
     });
     EXPECT_EQ(users(), before);
-    ASSERT_EQ(prompter.Count(), 2u);
-    for (const ui::Message& m : prompter.Messages())
-        EXPECT_EQ(m.text,
-                  "You do not have system rights to change users or user groups. Please contact "
-                  "your system administrator.");
+    EXPECT_EQ(Texts(), std::vector<std::string>(
+                           2,
+                           "You do not have system rights to change users or user groups. "
+                           "Please contact your system administrator."));
 }
 
 TEST_F(UserDialogsTest, ALoginNameTakenInAnyCaseIsRefused) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "DbTestFile.h"
@@ -178,17 +179,13 @@ TEST_F(SharedFileTest, ARowIsStoredOnlyWhileItsParentIsStored) {
     mine.Open();
     mine.SetParentCheck("ITEM_COUNT", "item", "item_id");
     other.Execute("delete from item where item_id=3");
-    const struct {
-        int key;
-        int parent;
-        const char* error;
-    } cases[] = {{60, 1, "<no error>"}, {61, 3, kDeleted}, {62, 0, "<no error>"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+    // Each row: its key, its parent's, and what storing it raises.
+    for (const auto& [key, parent, error] :
+         {std::tuple{60, 1, "<no error>"}, {61, 3, kDeleted}, {62, 0, "<no error>"}}) {
         mine.Append();
-        mine.FieldByName("item_id").SetAsInteger(c.key);
-        mine.FieldByName("item_count").SetAsInteger(c.parent);
-        EXPECT_EQ(ErrorOf([&] { mine.Post(); }), c.error);
+        mine.FieldByName("item_id").SetAsInteger(key);
+        mine.FieldByName("item_count").SetAsInteger(parent);
+        EXPECT_EQ(ErrorOf([&] { mine.Post(); }), error) << key;
         if (mine.Editing())
             mine.Cancel();
     }

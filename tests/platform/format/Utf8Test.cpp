@@ -31,9 +31,7 @@ TEST(Utf8, DecodesValidTextAndTakesEachBadByteAlone) {
         {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "E9 20AC 1F600"},  // é € 😀
         {"\xC2\x80\xDF\xBF\xE0\xA0\x80\xF4\x8F\xBF\xBF", "80 7FF 800 10FFFF"},
         {"\xEF\xBF\xBD", "FFFD"},  // a real U+FFFD is no bad byte
-        {"a\xFF"
-         "b",
-         "61 bad 62"},
+        {"a\xFF\x62", "61 bad 62"},
         {"\x80\xBF", "bad bad"},                  // continuation bytes without a lead
         {"\xC3", "bad"},                          // cut off by the end
         {"\xE2\x82z", "bad bad 7A"},              // cut off by a plain byte, which is read afresh
