@@ -117,8 +117,9 @@ bool GraphReport::PopulatePlanned() {
     if (!dm.actionQuery(dm.repConn, "delete from actual_planned", kOpenTag))
         return false;
 
-    // One row per month that a forecast item covers: the month's actual once, however many
-    // items cover it, and the planned amounts of those items added up.
+    // One row per month that a forecast item covers, in month order. The sums run on from month
+    // to month: each month adds its actual once, however many items cover it, and the planned
+    // amounts of all those items.
     struct Month {
         format::TDateTime midMonth = 0;
         double actual = 0;
@@ -150,13 +151,17 @@ bool GraphReport::PopulatePlanned() {
                 month.covered = true;
             }
         }
+        double planned = 0;
+        double actual = 0;
         for (const auto& [yearMonth, month] : months) {
             if (!month.covered)
                 continue;
             if (!dm.Append(qActualPlanned, kTag))
                 return false;  // reported by Append
-            qActualPlanned.FieldByName("planned").SetAsFloat(month.planned);
-            qActualPlanned.FieldByName("actual").SetAsFloat(month.actual);
+            planned += month.planned;
+            actual += month.actual;
+            qActualPlanned.FieldByName("planned").SetAsFloat(planned);
+            qActualPlanned.FieldByName("actual").SetAsFloat(actual);
             qActualPlanned.FieldByName("YrMth").SetAsString(yearMonth);
             qActualPlanned.Post();
         }

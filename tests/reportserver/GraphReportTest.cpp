@@ -157,12 +157,12 @@ TEST_F(GraphReportTest, PlanAgainstActualFillsActualPlannedAndDrawsItsRows) {
 
     EXPECT_EQ(report.qYearMonth.SQL(),
               "select * from [test_actuals] where [YrMnth]>=202310 and [YrMnth]<=202403");
-    // One row per month that an item covers, in month order: January has A's and D's plan and
-    // its actual once; B, the zero-span C, the month-less 202400 and the uncovered 202310 add
-    // nothing.
+    // One row per month that an item covers, in month order, the sums running on: January adds
+    // A's and D's plan and its actual once; B, the zero-span C, the month-less 202400 and the
+    // uncovered 202310 add nothing.
     EXPECT_EQ(PlannedRows(),
-              (std::vector<std::string>{"202311 305 100", "202312 305 200", "202401 610 300",
-                                        "202402 305 400", "202403 305 1234.5"}));
+              (std::vector<std::string>{"202311 305 100", "202312 610 300", "202401 1220 600",
+                                        "202402 1525 1000", "202403 1830 2234.5"}));
 
     ASSERT_EQ(shown.times, 1);
     EXPECT_EQ(shown.chart, report.frmGraph->QOIBarChart);
@@ -180,11 +180,11 @@ TEST_F(GraphReportTest, PlanAgainstActualFillsActualPlannedAndDrawsItsRows) {
     EXPECT_EQ(form.Series2->color(), QColor(0, 128, 0));
     EXPECT_EQ(form.axisX->categories(),
               (QStringList{"202311", "202312", "202401", "202402", "202403"}));
-    EXPECT_EQ(Values(*form.Series1), (std::vector<double>{100, 200, 300, 400, 1234.5}));
-    EXPECT_EQ(Values(*form.Series2), (std::vector<double>{305, 305, 610, 305, 305}));
+    EXPECT_EQ(Values(*form.Series1), (std::vector<double>{100, 300, 600, 1000, 2234.5}));
+    EXPECT_EQ(Values(*form.Series2), (std::vector<double>{305, 610, 1220, 1525, 1830}));
     EXPECT_EQ(form.MarkTexts(form.Series1),
-              (QStringList{"100.00", "200.00", "300.00", "400.00", "1,234.50"}));
-    EXPECT_EQ(form.MarkTexts(form.Series2), (QStringList{"305", "305", "610", "305", "305"}));
+              (QStringList{"100.00", "300.00", "600.00", "1,000.00", "2,234.50"}));
+    EXPECT_EQ(form.MarkTexts(form.Series2), (QStringList{"305", "610", "1,220", "1,525", "1,830"}));
     EXPECT_EQ(ErrorLog(), "");
 }
 
@@ -221,7 +221,7 @@ TEST_F(GraphReportTest, PlanAgainstActualPageRendersWithItsMarksOverTheBars) {
             const auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(child);
             if (mark && mark->text() == "100.00")
                 firstMarkX = mark->pos().x();
-            if (mark && mark->text() == "1,234.50")
+            if (mark && mark->text() == "2,234.50")
                 lastMarkX = mark->pos().x();
         }
         EXPECT_GT(firstMarkX, plot.left());
