@@ -261,6 +261,16 @@ std::string QuoteName(std::string_view name) {
     return quoted + "]";
 }
 
+std::string SqliteName(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
 std::string SqlDate(format::TDateTime dt) {
     return "#" + format::DateTimeToIso(dt) + "#";
 }

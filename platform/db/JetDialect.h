@@ -28,5 +28,8 @@ std::string SqlDate(format::TDateTime dt);
 // A table or column name as a bracketed identifier ("]" doubled), so that a name read from the
 // metadata can never end the brackets early or be taken for SQL of its own.
 std::string QuoteName(std::string_view name);
+// The same for statements that bypass the Jet translation: a double-quoted SQLite identifier
+// ('"' doubled). SQLite reads a bracketed name to its first "]", whatever follows.
+std::string SqliteName(std::string_view name);
 
 }  // namespace zl::db

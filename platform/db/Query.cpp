@@ -261,17 +261,6 @@ Value ConvertForColumn(FieldType type, const Value& value) {
     return isFloat ? format::FloatToStr(d) : std::to_string(i);  // text columns
 }
 
-// A name as SQLite quotes it, for statements that bypass the Jet translation.
-std::string SqliteName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
 void Bind(sqlite3_stmt* stmt, int index, const Value& value) {
     int rc = SQLITE_OK;
     if (const auto* i = std::get_if<long long>(&value))

@@ -39,7 +39,7 @@ void RebuildTable(Connection& conn, const TableDefinition& table) {
 
     // The rows wait in a temporary table while the table is made again under its own name, so
     // the views over it, which name it, stay exactly as they are.
-    const std::string name = QuoteName(table.name);
+    const std::string name = SqliteName(table.name);
     conn.ExecuteNative("CREATE TEMP TABLE zl_rebuild_rows AS SELECT * FROM main." + name);
     conn.ExecuteNative("DROP TABLE main." + name);
     conn.ExecuteNative(table.create);
@@ -47,9 +47,13 @@ void RebuildTable(Connection& conn, const TableDefinition& table) {
     for (std::string& column : defined)
         column = ToLowerUtf8(column);
     std::string columns;
-    for (const std::string& column : stored)
-        if (std::find(defined.begin(), defined.end(), ToLowerUtf8(column)) != defined.end())
-            columns += (columns.empty() ? "" : ", ") + QuoteName(column);
+    for (const std::string& column : stored) {
+        // A column the definition lacks keeps its values, under its name alone: its declared
+        // type is text of the file's, which is never run.
+        if (std::find(defined.begin(), defined.end(), ToLowerUtf8(column)) == defined.end())
+            conn.ExecuteNative("ALTER TABLE main." + name + " ADD COLUMN " + SqliteName(column));
+        columns += (columns.empty() ? "" : ", ") + SqliteName(column);
+    }
     conn.ExecuteNative("INSERT INTO main." + name + " (" + columns + ") SELECT " + columns +
                        " FROM temp.zl_rebuild_rows");
     conn.ExecuteNative("DROP TABLE temp.zl_rebuild_rows");

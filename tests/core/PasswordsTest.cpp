@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <string>
@@ -149,6 +150,21 @@ TEST_F(PasswordColumnTest, AFailedWideningLeavesTheFileAsItWas) {
     EXPECT_EQ(Declared(), "VARCHAR(20)");
     EXPECT_EQ(Entities(), rowsBefore);
     EXPECT_EQ(Schema(), schemaBefore);
+}
+
+TEST_F(PasswordColumnTest, AColumnOnlyTheFileDefinesKeepsItsValuesWhateverItsName) {
+    // Made by hand, its name ending a bracketed name early; its values are not the program's.
+    ASSERT_EQ(sqlite3_exec(dm->zlmConn.Handle(),
+                           "alter table entity add column \"x] , entity_name from entity --\" TEXT;"
+                           "update entity set \"x] , entity_name from entity --\"='kept'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(WidenPasswordColumn(dm->zlmConn));
+    EXPECT_EQ(Declared(), "VARCHAR(255)");
+    EXPECT_EQ(Stored(folder.MainDb(),
+                     "select group_concat([x]] , entity_name from entity --]) "
+                     "from entity where entity_id in (800, 801)"),
+              "kept,kept");
 }
 
 }  // namespace
