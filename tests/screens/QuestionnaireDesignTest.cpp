@@ -153,6 +153,7 @@ TEST_F(QuestionnaireDesignTest, ANewQuestionnaireIsStoredWithItsOrdersPositionsA
                         // Focus reaches an edit only once its dialog is active.
                         ASSERT_TRUE(QTest::qWaitForWindowActive(&c));
                         c.edScore->setFocus();  // three decimals while being edited
+                        ASSERT_TRUE(QTest::qWaitFor([&c] { return c.edScore->hasFocus(); }));
                         EXPECT_EQ(Shown(c, "choice_score"), "1.000");
                         c.edText->setFocus();
                         EXPECT_EQ(Shown(c, "choice_score"), "1.00");
