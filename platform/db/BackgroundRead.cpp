@@ -2,17 +2,38 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <exception>
+#include <thread>
 #include <utility>
 
 #include "platform/db/DbError.h"
 
 namespace zl::db {
 
+namespace {
+
+// How many of the engine's checks pass between two looks for a writer of this process: a look
+// costs a system call, a check a thousand steps of a statement.
+constexpr int kChecksPerLook = 8;
+// How often a read that gave way looks whether the writer is done.
+constexpr auto kWriterGoneLook = std::chrono::milliseconds(2);
+
+}  // namespace
+
 // Asked by the engine every thousand steps of a statement: a non-zero answer stops it.
 int BackgroundRead::Interrupted(void* self) {
-    const auto& read = *static_cast<BackgroundRead*>(self);
-    return read.cancelled_ || read.pausing_ ? 1 : 0;
+    auto& read = *static_cast<BackgroundRead*>(self);
+    if (read.cancelled_ || read.pausing_)
+        return 1;
+    // Another connection of the program's (the report server's) waits to commit: this read
+    // gives way to it as to the program's own saves.
+    if (++read.checks_ % kChecksPerLook == 0 &&
+        AConnectionOfThisProcessWrites(read.reader_->Handle())) {
+        read.yielding_ = true;
+        return 1;
+    }
+    return 0;
 }
 
 std::string FirstRowsSql(const std::string& sql, int rows) {
@@ -176,11 +197,17 @@ std::optional<ReadResult> BackgroundRead::ReadUnpaused(Job& job, const std::stri
         std::lock_guard lock(mutex_);
         reading_ = false;
         // Told while the pause still holds: the write waits for this statement to end.
-        stopped = failure && paused_ && !cancelled_;
+        stopped = failure && (paused_ || yielding_) && !cancelled_;
     }
     changed_.notify_all();
     if (failure && !stopped)
         std::rethrow_exception(failure);
+    if (std::exchange(yielding_, false)) {
+        // Read again from the start once the writer is done, as after a save of the program's.
+        while (!cancelled_ && AConnectionOfThisProcessWrites(reader_->Handle()))
+            std::this_thread::sleep_for(kWriterGoneLook);
+        return std::nullopt;
+    }
     return rows;
 }
 

@@ -95,6 +95,10 @@ class BackgroundRead : private StoppableRead {
     std::optional<ChangeToken> resumedAt_;
     std::atomic<bool> cancelled_ = false;
     std::atomic<bool> pausing_ = false;
+    // Worker thread only: the engine's checks of the statement under way, and whether it stopped
+    // to give way to another connection's write.
+    int checks_ = 0;
+    bool yielding_ = false;
     std::optional<Outcome> outcome_;
     std::thread worker_;  // last: it starts once everything it uses is there
 };

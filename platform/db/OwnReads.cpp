@@ -1,5 +1,7 @@
 #include "platform/db/OwnReads.h"
 
+#include <sqlite3.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,7 +53,15 @@ PausedReads::~PausedReads() {
     Resume(ChangeToken{});
 }
 
-bool AnotherProcessLocks(const std::string& path) {
+namespace {
+
+// SQLite's locking bytes of a database file.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kLockBytes = 512;  // the pending byte, the reserved byte and the shared range
+
+// Whether another process holds a lock on any of `length` bytes from `start` of the file.
+bool AnotherProcessHolds(const std::string& path, off_t start, off_t length) {
     struct stat file {};
     if (stat(path.c_str(), &file) != 0)
         return true;
@@ -67,12 +77,11 @@ bool AnotherProcessLocks(const std::string& path) {
         if (fd <= 0 || fd == dirfd(folder) || fstat(fd, &open) != 0 || open.st_dev != file.st_dev ||
             open.st_ino != file.st_ino)
             continue;
-        // SQLite's locking bytes: the pending byte, the reserved byte and the shared range.
         struct flock probe {};
         probe.l_type = F_WRLCK;
         probe.l_whence = SEEK_SET;
-        probe.l_start = 0x40000000;
-        probe.l_len = 512;
+        probe.l_start = start;
+        probe.l_len = length;
         if (fcntl(fd, F_GETLK, &probe) != 0)
             continue;
         found = true;
@@ -82,6 +91,25 @@ bool AnotherProcessLocks(const std::string& path) {
     }
     closedir(folder);
     return !found || locked;
+}
+
+}  // namespace
+
+bool AnotherProcessLocks(const std::string& path) {
+    return AnotherProcessHolds(path, kPendingByte, kLockBytes);
+}
+
+bool AConnectionOfThisProcessWrites(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return false;
+    // The reserved lock of a writer, held by a connection of this process or by another process.
+    int reserved = 0;
+    if (file->pMethods->xCheckReservedLock(file, &reserved) != SQLITE_OK || !reserved)
+        return false;
+    const char* path = sqlite3_db_filename(db, "main");
+    return path && *path && !AnotherProcessHolds(path, kReservedByte, 1);
 }
 
 }  // namespace zl::db

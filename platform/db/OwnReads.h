@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3;
+
 namespace zl::db {
 
 struct ChangeToken;
@@ -61,5 +63,8 @@ class PausedReads {
 // bytes): a lock of this program's own connections is never seen there, so a write that waited
 // in vain tells by it whether another workstation or Zelmar itself held the file.
 bool AnotherProcessLocks(const std::string& path);
+// Whether another connection of this process holds the file of `db` for writing (the report
+// server's, say): its commit waits for every read of the file to end.
+bool AConnectionOfThisProcessWrites(sqlite3* db);
 
 }  // namespace zl::db

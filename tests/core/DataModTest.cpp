@@ -323,13 +323,21 @@ TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
         "customer_type_id=next_id");
     stored.Open();
     EXPECT_EQ(stored.Fields(0).AsString(), std::to_string(key + 1) + "/Wholesale");
+    // A connection of the program's that the list's read does not know (the report server's)
+    // stores at once as well; the list learns of it as of any other connection's save.
+    const db::ChangeToken afterOwnSaves = dm->zlmConn.Changes();
+    const auto elsewhere = std::chrono::steady_clock::now();
+    EXPECT_EQ(other.Execute("update customer_type set customer_type_descr='Retail' where "
+                            "customer_type_descr='Wholesale'"),
+              1);
+    EXPECT_LT(std::chrono::steady_clock::now() - elsewhere, std::chrono::milliseconds(1000));
 
     slow.letGo = true;
     read.Wait();
     std::optional<db::BackgroundRead::Outcome> outcome = read.Take();
     ASSERT_TRUE(outcome && outcome->rows) << (outcome ? outcome->error : "no outcome");
     EXPECT_EQ(outcome->rows->rows.Rows(), 10000);
-    EXPECT_EQ(outcome->token, dm->zlmConn.Changes());  // read after the saves
+    EXPECT_EQ(outcome->token, afterOwnSaves);  // read after the program's own saves
 }
 
 TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost) {
