@@ -251,24 +251,27 @@ std::string TranslateJet(std::string_view sql) {
     return out;
 }
 
-std::string QuoteName(std::string_view name) {
-    std::string quoted = "[";
+namespace {
+
+// `name` between `open` and `close`, each `close` inside it doubled.
+std::string Enclosed(std::string_view name, char open, char close) {
+    std::string quoted(1, open);
     for (char c : name) {
         quoted += c;
-        if (c == ']')
-            quoted += ']';
+        if (c == close)
+            quoted += close;
     }
-    return quoted + "]";
+    return quoted + close;
+}
+
+}  // namespace
+
+std::string QuoteName(std::string_view name) {
+    return Enclosed(name, '[', ']');
 }
 
 std::string SqliteName(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
+    return Enclosed(name, '"', '"');
 }
 
 std::string SqlDate(format::TDateTime dt) {
