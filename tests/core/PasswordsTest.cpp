@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <string>
@@ -58,7 +57,7 @@ TEST(PasswordsTest, TypedPasswordsMatchHashesAndClearValuesWithoutRegardToCase) 
 // sooner and tell that the name does not exist.
 TEST(PasswordsTest, NobodysHashCostsWhatEveryStoredHashCosts) {
     const std::string stored = HashPassword("secret");
-    // "$argon2id$v=19$m=...,t=...,p=..." before the salt and the hash.
+    // "$argon2id$v=19$m=...,t=...,p=..."
     const auto settings = [](std::string_view hash) {
         return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1));
     };
@@ -153,12 +152,9 @@ TEST_F(PasswordColumnTest, AFailedWideningLeavesTheFileAsItWas) {
 }
 
 TEST_F(PasswordColumnTest, AColumnOnlyTheFileDefinesKeepsItsValuesWhateverItsName) {
-    // Made by hand, its name ending a bracketed name early; its values are not the program's.
-    ASSERT_EQ(sqlite3_exec(dm->zlmConn.Handle(),
-                           "alter table entity add column \"x] , entity_name from entity --\" TEXT;"
-                           "update entity set \"x] , entity_name from entity --\"='kept'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // Made by hand, its name ending a bracketed name early.
+    Exec("alter table entity add column \"x] , entity_name from entity --\" TEXT");
+    Exec("update entity set \"x] , entity_name from entity --\"='kept'");
     EXPECT_TRUE(WidenPasswordColumn(dm->zlmConn));
     EXPECT_EQ(Declared(), "VARCHAR(255)");
     EXPECT_EQ(Stored(folder.MainDb(),

@@ -15,30 +15,25 @@ OtherProcessLock::OtherProcessLock(const std::string& path) {
         return;
     }
     child_ = fork();
-    if (child_ == 0) {
-        // Only calls that are safe after a fork of a process with threads.
-        close(ready[0]);
-        close(release[1]);
+    if (child_ == 0) {      // only calls safe after a fork of a process with threads
+        close(release[1]);  // else its read below never ends
         struct flock lock {};
         lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
         lock.l_start = 0x40000000;  // SQLite's pending byte, reserved byte and shared range
         lock.l_len = 512;
         const int fd = open(path.c_str(), O_RDWR);
         const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-        if (write(ready[1], &held, 1) == 1) {
-            char end;
+        char end;
+        if (write(ready[1], &held, 1) == 1)
             while (read(release[0], &end, 1) > 0) {
             }
-        }
         _exit(0);
     }
     close(ready[1]);
     close(release[0]);
     release_ = release[1];
     char held = 'n';
-    if (child_ < 0 || read(ready[0], &held, 1) != 1 || held != 'y')
-        ADD_FAILURE() << "the other process could not lock " << path;
+    EXPECT_TRUE(child_ > 0 && read(ready[0], &held, 1) == 1 && held == 'y') << path;
     close(ready[0]);
 }
 
