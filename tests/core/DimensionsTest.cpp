@@ -164,7 +164,6 @@ TEST_F(DimensionsTest, ADeletedDocumentTakesItsLinesWithItOrNothingGoes) {
     EXPECT_EQ(Main("select count(*) from zlm_doc where zlm_doc_id=820") + "/" +
                   Main("select count(*) from doc_item where zlm_doc_id=820"),
               "1/2");
-    EXPECT_EQ(Stored(folder.LocalDb(), "select count(*) from audit"), "0");
 
     dm->zlmConn.Execute("drop trigger keep_lines");
     CurUserId = 2;

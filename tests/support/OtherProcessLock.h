@@ -17,7 +17,6 @@ class OtherProcessLock {
 
   private:
     pid_t child_ = -1;
-    int release_ = -1;  // closed to let the child end
 };
 
 }  // namespace zl::test
