@@ -57,8 +57,7 @@ TEST(PasswordsTest, TypedPasswordsMatchHashesAndClearValuesWithoutRegardToCase) 
 // sooner and tell that the name does not exist.
 TEST(PasswordsTest, NobodysHashCostsWhatEveryStoredHashCosts) {
     const std::string stored = HashPassword("secret");
-    // "$argon2id$v=19$m=...,t=...,p=..."
-    const auto settings = [](std::string_view hash) {
+    const auto settings = [](std::string_view hash) {  // "$argon2id$v=19$m=...,t=...,p=..."
         return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1));
     };
     EXPECT_EQ(settings(kNobodysPasswordHash), settings(stored));

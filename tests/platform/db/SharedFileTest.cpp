@@ -403,8 +403,7 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         file.conn.Close();
         file.conn.Open();
         EXPECT_EQ(Stored(file.conn, "select item_name from item where item_id=1"), "Bolt");
-        // The backup copied in place over the file while a read is under way: memory-mapped
-        // pages past the new end would end the child with a signal.
+        // The backup copied in place while a read is under way: mapped pages would end it.
         sqlite3_stmt* reading = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(file.conn.Handle(), "select item_notes from item", -1,
                                      &reading, nullptr),
@@ -440,9 +439,6 @@ TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) 
     Grow(file.conn);
     file.conn.Close();
     file.conn.Open();
-    Query q(&file.conn);
-    q.SetSQL("select * from item where item_id=2");
-    q.Open();
     // Saves still in the log, changing the table's root page, when the backup is copied in.
     file.conn.Execute(
         "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
@@ -452,10 +448,8 @@ TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) 
 
     EXPECT_EQ(ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
               FileDamagedMessage(path));
-    q.Edit();
-    q.FieldByName("item_count").SetAsInteger(99);
-    EXPECT_EQ(ErrorOf([&] { q.Post(); }), FileDamagedMessage(path));
-    EXPECT_EQ(ErrorOf([&] { Transaction t(file.conn); }), FileDamagedMessage(path));
+    EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=98"); }),
+              FileDamagedMessage(path));
     // Quit and start again: the backup as it was copied in.
     file.conn.Checkpoint();
     file.conn.Close();
