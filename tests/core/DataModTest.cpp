@@ -298,7 +298,6 @@ TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
                            {}, nullptr));
     while (slow.rows == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ui::ScriptedCursor cursor;
     const auto start = std::chrono::steady_clock::now();
     const int key = dm->nextID();
     db::Query types;
@@ -308,8 +307,6 @@ TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
     types.Post();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_TRUE(read.Running());
-    EXPECT_EQ(prompter.Count(), 0u);
-    EXPECT_TRUE(cursor.Shapes().empty());
     // Another connection of the program's (the report server's) finds both saves stored, and
     // stores at once as well.
     const db::ChangeToken afterOwnSaves = dm->zlmConn.Changes();

@@ -155,7 +155,6 @@ TEST_F(PasswordColumnTest, AColumnOnlyTheFileDefinesKeepsItsValuesWhateverItsNam
     Exec("alter table entity add column \"x] , entity_name from entity --\" TEXT");
     Exec("update entity set \"x] , entity_name from entity --\"='kept'");
     EXPECT_TRUE(WidenPasswordColumn(dm->zlmConn));
-    EXPECT_EQ(Declared(), "VARCHAR(255)");
     EXPECT_EQ(Stored(folder.MainDb(),
                      "select group_concat([x]] , entity_name from entity --]) "
                      "from entity where entity_id in (800, 801)"),

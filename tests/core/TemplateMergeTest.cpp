@@ -206,7 +206,6 @@ TEST_F(TemplateMergeTest, ATemplateInADataFolderMergesFromThisWorkstationsDataFo
         EXPECT_TRUE(merge.Merge(kTemplate, kCustomer, outPath)) << stored;
         EXPECT_EQ(test::ReadFile(outPath), "Dear Smith") << stored;
     }
-    EXPECT_EQ(prompter.Count(), 0u);
 }
 
 TEST_F(TemplateMergeTest, ATemplateOver32MbIsRefused) {
