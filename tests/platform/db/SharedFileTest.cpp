@@ -403,6 +403,10 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         file.conn.Close();
         file.conn.Open();
         EXPECT_EQ(Stored(file.conn, "select item_name from item where item_id=1"), "Bolt");
+        // Saves still in the log, changing the table's root page, when the backup is copied in.
+        file.conn.Execute(
+            "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
+            "where item_id > 480");
         // The backup copied in place while a read is under way: mapped pages would end it.
         sqlite3_stmt* reading = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(file.conn.Handle(), "select item_notes from item", -1,
@@ -425,37 +429,15 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         if (sharing == FileSharing::Shared)
             EXPECT_EQ(Stored(file.conn, "select count(*) from item"), "4");
         else
-            EXPECT_EQ(
-                ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
-                FileDamagedMessage(path));
+            EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=98"); }),
+                      FileDamagedMessage(path));
+        // Quit and start again: the backup as it was copied in.
+        file.conn.Checkpoint();
+        file.conn.Close();
+        EXPECT_EQ(StoredIn(path, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(StoredIn(path, "select count(*) || '/' || group_concat(item_name) from item"),
+                  "4/Bolt,nut,Washer,ÄRGER");
     }
-}
-
-TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) {
-    DbTestFile file;  // private, in WAL mode
-    const std::string path = file.Path();
-    file.conn.Checkpoint();
-    std::filesystem::copy_file(path, path + ".backup");
-    Grow(file.conn);
-    file.conn.Close();
-    file.conn.Open();
-    // Saves still in the log, changing the table's root page, when the backup is copied in.
-    file.conn.Execute(
-        "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
-        "where item_id > 480");
-    std::filesystem::copy_file(path + ".backup", path,
-                               std::filesystem::copy_options::overwrite_existing);
-
-    EXPECT_EQ(ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
-              FileDamagedMessage(path));
-    EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=98"); }),
-              FileDamagedMessage(path));
-    // Quit and start again: the backup as it was copied in.
-    file.conn.Checkpoint();
-    file.conn.Close();
-    EXPECT_EQ(StoredIn(path, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(StoredIn(path, "select count(*) || '/' || group_concat(item_name) from item"),
-              "4/Bolt,nut,Washer,ÄRGER");
 }
 
 TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
