@@ -10,11 +10,8 @@
 namespace zl::test {
 
 OtherProcessLock::OtherProcessLock(const std::string& path) {
-    int ready[2];
-    if (pipe(ready) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return;
-    }
+    int ready[2] = {-1, -1};
+    EXPECT_EQ(pipe(ready), 0);
     child_ = fork();
     if (child_ == 0) {  // only calls safe after a fork of a process with threads
         struct flock lock {};

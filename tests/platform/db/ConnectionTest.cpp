@@ -232,13 +232,10 @@ TEST(ConnectionOpen, NothingTheFileRunsReachesBeyondIt) {
         EXPECT_THROW(c.Execute("update sqlite_schema set sql=sql where name='item'"), DbError);
         // The file's views still call the functions the program registers.
         c.Execute("create view lowered as select lcase(item_name) as n from item where item_id=4");
-        for (const auto& [sql, value] : {std::pair{"select n from lowered", "ärger"},
-                                         std::pair{"PRAGMA trusted_schema", "0"}}) {
-            Query q(&c);
-            q.SetSQL(sql);
-            q.Open();
-            EXPECT_EQ(q.Fields(0).AsString(), value) << sql;
-        }
+        Query q(&c);
+        q.SetSQL("select n || (select trusted_schema from pragma_trusted_schema) from lowered");
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsString(), "ärger0");
     }
 }
 

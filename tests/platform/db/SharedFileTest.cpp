@@ -32,16 +32,6 @@ constexpr const char* kDeleted =
     "This record was deleted on another workstation; your changes were not saved.";
 constexpr long kNfs = 0x6969;
 
-// Adds some hundred pages.
-void Grow(Connection& c) {
-    ASSERT_EQ(sqlite3_exec(c.Handle(),
-                           "with recursive n(v) as (select 1 union all select v + 1 from n "
-                           "where v < 400) insert into item (item_id, item_notes) select "
-                           "v + 100, hex(randomblob(1000)) from n",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-}
-
 std::string Stored(Connection& c, const std::string& sql) {
     Query q(&c);
     q.SetSQL(sql);
@@ -398,7 +388,12 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         file.conn.SetSharing(sharing);
         file.conn.Open();
         std::filesystem::copy_file(path, path + ".small");
-        Grow(file.conn);
+        ASSERT_EQ(sqlite3_exec(file.conn.Handle(),
+                               "with recursive n(v) as (select 1 union all select v + 1 from n "
+                               "where v < 400) insert into item (item_id, item_notes) select "
+                               "v + 100, hex(randomblob(1000)) from n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         file.conn.Checkpoint();
         file.conn.Close();
         file.conn.Open();
