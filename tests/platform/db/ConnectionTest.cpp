@@ -214,16 +214,12 @@ std::string OpenFailure(const std::string& path, const std::string& protectedPat
 
 // Whoever can write a shared file can put SQL into it; nothing it runs may reach another file.
 TEST(ConnectionOpen, NothingTheFileRunsReachesBeyondIt) {
-    for (const char* how : {"private", "shared", "like another"}) {
+    for (const int how : {0, 1, 2}) {  // private, shared, like another
         SCOPED_TRACE(how);
         DbTestFile file;
         Connection c;
-        if (std::string(how) == "like another") {
-            c.OpenLike(file.conn);
-        } else {
-            c.SetSharing(std::string(how) == "shared" ? FileSharing::Shared : FileSharing::Private);
-            file.OpenOther(c);
-        }
+        c.SetSharing(how == 1 ? FileSharing::Shared : FileSharing::Private);
+        how == 2 ? c.OpenLike(file.conn) : file.OpenOther(c);
         const std::string beside = std::filesystem::path(file.Path()).parent_path() / "beside.dat";
         EXPECT_THROW(c.Execute("ATTACH DATABASE '" + file.Path() + "' AS again"), DbError);
         EXPECT_THROW(c.Execute("VACUUM INTO '" + beside + "'"), DbError);

@@ -209,9 +209,8 @@ TEST(JournalMode, FollowsWhereTheFileLiesAndWhetherItIsShared) {
         c1.SetSharing(c.sharing);
         file.OpenOther(c1);
         EXPECT_EQ(c1.JournalMode(), c.mode);
-        // SQLite's own page cache (a larger one is slower for a large file's long reads), and
-        // never a memory-mapped file: a file shortened under the mapping would end the program
-        // with a signal.
+        // SQLite's own page cache (a larger one slows long reads), and never a memory-mapped
+        // file: one shortened under the mapping would end the program with a signal.
         EXPECT_EQ(Stored(c1, "PRAGMA cache_size"), "-2000");
         EXPECT_EQ(Stored(c1, "PRAGMA mmap_size"), "0");
         c1.Execute("update item set item_count=5 where item_id=1");

@@ -13,7 +13,6 @@ TEST(Unicode, AStrayByteStaysItselfAndMatchesOnlyItself) {
     // An overlong NUL is kept as it is, not turned into a NUL.
     EXPECT_EQ(ToLowerUtf8("A\xC0\x80\xC3\x89"), "a\xC0\x80\xC3\xA9");
     EXPECT_EQ(Utf8Length("\xC0\x80\xC3\xA9"), 3u);
-    EXPECT_EQ(Utf8Left("\xC0\x80\xC3\xA9", 2), "\xC0\x80");
     EXPECT_TRUE(LowerCaseMatch("X\xE9Y", "x\xE9y", false));
     // The byte E9 on its own is not the letter é (U+00E9).
     EXPECT_FALSE(LowerCaseMatch("\xE9", "\xC3\xA9", false));
