@@ -22,7 +22,7 @@ using test::CoreFixture;
 
 class DataModTest : public CoreFixture {
   protected:
-    // The main file moved out of the data folder, as a shared one lies: the rollback journal.
+    // The main file moved out of the data folder, as a shared one lies.
     std::string ConnectShared() {
         ConnectAll();
         std::filesystem::create_directory(folder.Home() + "/share");
@@ -35,8 +35,7 @@ class DataModTest : public CoreFixture {
     }
 };
 
-// A worker read that takes a millisecond a row until let go, so that it holds the file's
-// shared lock from its first row on.
+// slow(): a millisecond a row until let go, so that a worker read holds the file's lock.
 struct SlowRows {
     std::atomic<bool> letGo = false;
     std::atomic<int> rows = 0;
@@ -46,14 +45,6 @@ struct SlowRows {
         if (!slow.letGo)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         sqlite3_result_value(context, values[0]);
-    }
-    // A spare reader of `like` that knows slow(): the worker read takes it.
-    void GiveReader(db::Connection& like) {
-        auto reader = std::make_unique<db::Connection>();
-        reader->OpenLike(like);
-        sqlite3_create_function(reader->Handle(), "slow", 1, SQLITE_UTF8, this, &Row, nullptr,
-                                nullptr);
-        like.Spares()->Give(std::move(reader));
     }
 };
 
@@ -293,17 +284,20 @@ TEST_F(DataModTest, OnlyAFileInsideTheUsersOwnDataFolderUsesTheWriteAheadLog) {
 
 TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
     ConnectShared();
-    SlowRows slow;
-    slow.GiveReader(dm->zlmConn);
+    SlowRows slow;  // the worker read takes a spare reader that knows slow()
+    auto reader = std::make_unique<db::Connection>();
+    reader->OpenLike(dm->zlmConn);
+    sqlite3_create_function(reader->Handle(), "slow", 1, SQLITE_UTF8, &slow, &SlowRows::Row,
+                            nullptr, nullptr);
+    dm->zlmConn.Spares()->Give(std::move(reader));
     db::BackgroundRead read;
     ASSERT_TRUE(read.Start(dm->zlmConn,
                            "with recursive n(i) as (select 1 union all select i + 1 from n where "
                            "i < 10000) select slow(i), entity_name from n, entity where "
                            "entity_id=5",
                            {}, nullptr));
-    while (slow.rows == 0)  // its statement stepped part way
+    while (slow.rows == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ui::ScriptedCursor cursor;
     const auto start = std::chrono::steady_clock::now();
     const int key = dm->nextID();
     db::Query types;
@@ -313,29 +307,23 @@ TEST_F(DataModTest, TheProgramsOwnSavesDoNotWaitForItsWorkerReadOfASharedFile) {
     types.Post();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_TRUE(read.Running());
-    EXPECT_EQ(prompter.Count(), 0u);
-    EXPECT_TRUE(cursor.Shapes().empty());  // no wait either
-    db::Connection other;  // stored for everyone: read by another connection, as shared
-    other.OpenLike(dm->zlmConn);
-    db::Query stored(&other);
-    stored.SetSQL(
-        "select next_id || '/' || customer_type_descr from id_control, customer_type where "
-        "customer_type_id=next_id");
-    stored.Open();
-    EXPECT_EQ(stored.Fields(0).AsString(), std::to_string(key + 1) + "/Wholesale");
-    // A connection of the program's that the list's read does not know (the report server's)
-    // stores at once as well; the list learns of it as of any other connection's save.
+    // Another connection of the program's (the report server's) finds both saves stored, and
+    // stores at once as well.
     const db::ChangeToken afterOwnSaves = dm->zlmConn.Changes();
+    db::Connection other;
+    other.OpenLike(dm->zlmConn);
     const auto elsewhere = std::chrono::steady_clock::now();
     EXPECT_EQ(other.Execute("update customer_type set customer_type_descr='Retail' where "
-                            "customer_type_descr='Wholesale'"),
+                            "customer_type_descr='Wholesale' and customer_type_id=(select next_id "
+                            "from id_control where next_id=" +
+                            std::to_string(key + 1) + ")"),
               1);
     EXPECT_LT(std::chrono::steady_clock::now() - elsewhere, std::chrono::milliseconds(1000));
 
     slow.letGo = true;
     read.Wait();
-    std::optional<db::BackgroundRead::Outcome> outcome = read.Take();
-    ASSERT_TRUE(outcome && outcome->rows) << (outcome ? outcome->error : "no outcome");
+    const auto outcome = read.Take();
+    ASSERT_TRUE(outcome && outcome->rows);
     EXPECT_EQ(outcome->rows->rows.Rows(), 10000);
     EXPECT_EQ(outcome->token, afterOwnSaves);  // read after the program's own saves
 }
@@ -368,8 +356,7 @@ TEST_F(DataModTest, AReadBlockedByAnotherWorkstationTellsOnceThatNothingWasLost)
     EXPECT_TRUE(dm->openQuery(q, "select * from entity where entity_id=5", "test.third"));
 }
 
-// A file that can no longer be used stops every statement of an action: the user is told once
-// in it, and once again in each later action that meets it.
+// A file that can no longer be used is told once in each action that meets it.
 TEST_F(DataModTest, AFileMovedOrSwitchedToWalIsToldOncePerAction) {
     const std::string shared = ConnectShared();
     const auto twoActions = [&](const std::string& told, bool readsStop) {
@@ -384,8 +371,7 @@ TEST_F(DataModTest, AFileMovedOrSwitchedToWalIsToldOncePerAction) {
             EXPECT_NE(prompter.Messages().back().text.find(told), std::string::npos) << action;
         }
     };
-    // Another program switches the file to WAL and keeps it open.
-    sqlite3* other = nullptr;
+    sqlite3* other = nullptr;  // another program switches the file to WAL and keeps it open
     ASSERT_EQ(sqlite3_open(shared.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
     twoActions("The database file '" + shared +

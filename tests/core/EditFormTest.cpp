@@ -137,21 +137,17 @@ TEST_F(EditFormTest, ARecordDeletedMeanwhileIsReportedAndNothingCanBeWritten) {
 
 TEST_F(EditFormTest, ARecordOrParentDeletedElsewhereIsToldAsDeletedAndNothingIsStored) {
     Exec("insert into entity (entity_id, dimension_id, entity_name) values (9001, 1, 'Acme')");
-    // The one message each save shows.
-    const auto expectToldDeleted = [this](std::size_t shown) {
-        ASSERT_EQ(prompter.Count(), shown);
-        EXPECT_EQ(prompter.Messages().back().text,
-                  "This record was deleted on another workstation; your changes were not saved.");
-        EXPECT_EQ(prompter.Messages().back().title, "Not saved");
-    };
+    const std::string told =
+        "This record was deleted on another workstation; your changes were not saved.";
     {
-        // The customer being edited.
         EditForm controller(dialog, Kind(1, DimensionTable::EditRecord, 9001), q);
         q.FieldByName("entity_first").SetAsString("Jim");
         ExecElsewhere("delete from entity where entity_id=9001");
         EXPECT_TRUE(controller.handleClose());  // no later try could store it
         EXPECT_TRUE(controller.GetCancelled());
-        expectToldDeleted(1);
+        ASSERT_EQ(prompter.Count(), 1u);
+        EXPECT_EQ(prompter.Messages().back().title, "Not saved");
+        EXPECT_EQ(prompter.Messages().back().text, told);
     }
     EXPECT_EQ(Main("select count(*) from entity where entity_id=9001"), "0");
     // A new quotation of the customer, stored as its dialog opens.
@@ -159,7 +155,8 @@ TEST_F(EditFormTest, ARecordOrParentDeletedElsewhereIsToldAsDeletedAndNothingIsS
     quotations.SetParentId(9001);
     EditForm controller(dialog, quotations, q);
     EXPECT_FALSE(controller.PostNew());
-    expectToldDeleted(2);
+    ASSERT_EQ(prompter.Count(), 2u);
+    EXPECT_EQ(prompter.Messages().back().text, told);
     EXPECT_TRUE(dialog.closed);
     EXPECT_EQ(Main("select count(*) from zlm_doc where customer_id=9001"), "0");
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sodium.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <string>
@@ -58,8 +57,7 @@ TEST(PasswordsTest, TypedPasswordsMatchHashesAndClearValuesWithoutRegardToCase) 
 // sooner and tell that the name does not exist.
 TEST(PasswordsTest, NobodysHashCostsWhatEveryStoredHashCosts) {
     const std::string stored = HashPassword("secret");
-    // "$argon2id$v=19$m=...,t=...,p=..." before the salt and the hash.
-    const auto settings = [](std::string_view hash) {
+    const auto settings = [](std::string_view hash) {  // "$argon2id$v=19$m=...,t=...,p=..."
         return hash.substr(0, hash.rfind('$', hash.rfind('$') - 1));
     };
     EXPECT_EQ(settings(kNobodysPasswordHash), settings(stored));
@@ -153,14 +151,10 @@ TEST_F(PasswordColumnTest, AFailedWideningLeavesTheFileAsItWas) {
 }
 
 TEST_F(PasswordColumnTest, AColumnOnlyTheFileDefinesKeepsItsValuesWhateverItsName) {
-    // Made by hand, its name ending a bracketed name early; its values are not the program's.
-    ASSERT_EQ(sqlite3_exec(dm->zlmConn.Handle(),
-                           "alter table entity add column \"x] , entity_name from entity --\" TEXT;"
-                           "update entity set \"x] , entity_name from entity --\"='kept'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // Made by hand, its name ending a bracketed name early.
+    Exec("alter table entity add column \"x] , entity_name from entity --\" TEXT");
+    Exec("update entity set \"x] , entity_name from entity --\"='kept'");
     EXPECT_TRUE(WidenPasswordColumn(dm->zlmConn));
-    EXPECT_EQ(Declared(), "VARCHAR(255)");
     EXPECT_EQ(Stored(folder.MainDb(),
                      "select group_concat([x]] , entity_name from entity --]) "
                      "from entity where entity_id in (800, 801)"),

@@ -1,6 +1,5 @@
-// SQLite's exclusive lock on a database file held by another process, as another workstation
-// holds it while it writes: the locking bytes taken with fcntl by a child process, until this
-// object goes.
+// SQLite's lock on a database file held by another process, as another workstation holds it
+// while it writes, until this object goes. Fails the test when it cannot be taken.
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +10,6 @@ namespace zl::test {
 
 class OtherProcessLock {
   public:
-    // Returns once the child holds the lock; fails the test when it cannot be taken.
     explicit OtherProcessLock(const std::string& path);
     ~OtherProcessLock();
     OtherProcessLock(const OtherProcessLock&) = delete;
@@ -19,7 +17,6 @@ class OtherProcessLock {
 
   private:
     pid_t child_ = -1;
-    int release_ = -1;  // closed to let the child end
 };
 
 }  // namespace zl::test

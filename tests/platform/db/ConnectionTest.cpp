@@ -214,16 +214,12 @@ std::string OpenFailure(const std::string& path, const std::string& protectedPat
 
 // Whoever can write a shared file can put SQL into it; nothing it runs may reach another file.
 TEST(ConnectionOpen, NothingTheFileRunsReachesBeyondIt) {
-    for (const char* how : {"private", "shared", "like another"}) {
+    for (const int how : {0, 1, 2}) {  // private, shared, like another
         SCOPED_TRACE(how);
         DbTestFile file;
         Connection c;
-        if (std::string(how) == "like another") {
-            c.OpenLike(file.conn);
-        } else {
-            c.SetSharing(std::string(how) == "shared" ? FileSharing::Shared : FileSharing::Private);
-            file.OpenOther(c);
-        }
+        c.SetSharing(how == 1 ? FileSharing::Shared : FileSharing::Private);
+        how == 2 ? c.OpenLike(file.conn) : file.OpenOther(c);
         const std::string beside = std::filesystem::path(file.Path()).parent_path() / "beside.dat";
         EXPECT_THROW(c.Execute("ATTACH DATABASE '" + file.Path() + "' AS again"), DbError);
         EXPECT_THROW(c.Execute("VACUUM INTO '" + beside + "'"), DbError);
@@ -232,13 +228,10 @@ TEST(ConnectionOpen, NothingTheFileRunsReachesBeyondIt) {
         EXPECT_THROW(c.Execute("update sqlite_schema set sql=sql where name='item'"), DbError);
         // The file's views still call the functions the program registers.
         c.Execute("create view lowered as select lcase(item_name) as n from item where item_id=4");
-        for (const auto& [sql, value] : {std::pair{"select n from lowered", "ärger"},
-                                         std::pair{"PRAGMA trusted_schema", "0"}}) {
-            Query q(&c);
-            q.SetSQL(sql);
-            q.Open();
-            EXPECT_EQ(q.Fields(0).AsString(), value) << sql;
-        }
+        Query q(&c);
+        q.SetSQL("select n || (select trusted_schema from pragma_trusted_schema) from lowered");
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsString(), "ärger0");
     }
 }
 

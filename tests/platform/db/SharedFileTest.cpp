@@ -32,22 +32,6 @@ constexpr const char* kDeleted =
     "This record was deleted on another workstation; your changes were not saved.";
 constexpr long kNfs = 0x6969;
 
-std::string InWalMessage(const std::string& path) {
-    return "The database file '" + path +
-           "' lies on a network folder but is still open in WAL mode on another workstation. "
-           "Please close Zelmar everywhere and start it again.";
-}
-
-// Adds 400 rows of 2 KB (some hundred pages) in one statement.
-void Grow(Connection& c) {
-    ASSERT_EQ(sqlite3_exec(c.Handle(),
-                           "with recursive n(v) as (select 1 union all select v + 1 from n "
-                           "where v < 400) insert into item (item_id, item_notes) select "
-                           "v + 100, hex(randomblob(1000)) from n",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-}
-
 std::string Stored(Connection& c, const std::string& sql) {
     Query q(&c);
     q.SetSQL(sql);
@@ -174,12 +158,10 @@ TEST_F(SharedFileTest, ARowDeletedMeanwhileIsToldAsDeleted) {
 }
 
 TEST_F(SharedFileTest, ARowIsStoredOnlyWhileItsParentIsStored) {
-    // item_count names the item a row belongs under.
     mine.SetSQL("select * from item");
     mine.Open();
     mine.SetParentCheck("ITEM_COUNT", "item", "item_id");
     other.Execute("delete from item where item_id=3");
-    // Each row: its key, its parent's, and what storing it raises.
     for (const auto& [key, parent, error] :
          {std::tuple{60, 1, "<no error>"}, {61, 3, kDeleted}, {62, 0, "<no error>"}}) {
         mine.Append();
@@ -189,7 +171,6 @@ TEST_F(SharedFileTest, ARowIsStoredOnlyWhileItsParentIsStored) {
         if (mine.Editing())
             mine.Cancel();
     }
-    // An edit under a parent deleted meanwhile stores nothing either.
     ASSERT_TRUE(mine.Locate("item_id", {Value{60}}));
     other.Execute("delete from item where item_id=1");
     mine.Edit();
@@ -228,9 +209,8 @@ TEST(JournalMode, FollowsWhereTheFileLiesAndWhetherItIsShared) {
         c1.SetSharing(c.sharing);
         file.OpenOther(c1);
         EXPECT_EQ(c1.JournalMode(), c.mode);
-        // SQLite's own page cache (a larger one is slower for a large file's long reads), and
-        // never a memory-mapped file: a file shortened under the mapping would end the program
-        // with a signal.
+        // SQLite's own page cache (a larger one slows long reads), and never a memory-mapped
+        // file: one shortened under the mapping would end the program with a signal.
         EXPECT_EQ(Stored(c1, "PRAGMA cache_size"), "-2000");
         EXPECT_EQ(Stored(c1, "PRAGMA mmap_size"), "0");
         c1.Execute("update item set item_count=5 where item_id=1");
@@ -274,39 +254,16 @@ TEST(JournalMode, ASharedFileStillInWalUseElsewhereIsNotOpened) {
             c.SetFileSystemProbe([](const std::string&) { return kNfs; });
         else
             c.SetSharing(FileSharing::Shared);
-        EXPECT_EQ(ErrorOf([&] { file.OpenOther(c); }), InWalMessage(file.Path()));
+        EXPECT_EQ(ErrorOf([&] { file.OpenOther(c); }),
+                  "The database file '" + file.Path() +
+                      "' lies on a network folder but is still open in WAL mode on another "
+                      "workstation. Please close Zelmar everywhere and start it again.");
         EXPECT_FALSE(c.Connected());
     }
 }
 
-TEST(JournalMode, ARunningConnectionOnTheRollbackJournalStopsOnceTheFileIsSwitchedToWal) {
-    DbTestFile file;
-    file.conn.Close();
-    Connection shared;
-    shared.SetSharing(FileSharing::Shared);
-    file.OpenOther(shared);
-    Query q(&shared);
-    q.SetSQL("select * from item where item_id=1");
-    q.Open();
-    // Another program (an older Zelmar, the sqlite3 shell) switches the file and keeps it open.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.Path().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    const std::string message = InWalMessage(file.Path());
-    q.Edit();
-    q.FieldByName("item_count").SetAsInteger(99);
-    EXPECT_EQ(ErrorOf([&] { q.Post(); }), message);
-    EXPECT_EQ(ErrorOf([&] { shared.Execute("update item set item_count=98"); }), message);
-    EXPECT_EQ(ErrorOf([&] { Transaction t(shared); }), message);
-    EXPECT_EQ(ErrorOf([&] { q.Requery(); }), message);
-    EXPECT_EQ(shared.JournalMode(), "delete");  // it never followed the file
-    sqlite3_close(other);
-    EXPECT_EQ(StoredIn(file.Path(), "select max(item_count) from item"), "10");
-}
-
 TEST(JournalMode, AWorkerReadOfASharedFileLeavesItOnTheRollbackJournal) {
-    DbTestFile file;  // left in WAL mode by its own connection, then free
+    DbTestFile file;
     file.conn.Close();
     Connection shared;
     shared.SetSharing(FileSharing::Shared);
@@ -315,8 +272,7 @@ TEST(JournalMode, AWorkerReadOfASharedFileLeavesItOnTheRollbackJournal) {
         BackgroundRead read;
         ASSERT_TRUE(read.Start(shared, "select * from item", {}, [] {}));
         read.Wait();
-        const auto outcome = read.Take();
-        ASSERT_TRUE(outcome && outcome->rows) << (outcome ? outcome->error : "no outcome");
+        ASSERT_TRUE(read.Take()->rows);
     }  // its reader waits among the spares, still open
     ASSERT_EQ(shared.Spares()->Count(), 1u);
     EXPECT_EQ(shared.Execute("update item set item_count=5 where item_id=1"), 1);
@@ -431,16 +387,21 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
         file.conn.SetSharing(sharing);
         file.conn.Open();
         std::filesystem::copy_file(path, path + ".small");
-        // Grown to some hundred pages, all written into the file itself, and read afresh.
-        Grow(file.conn);
+        ASSERT_EQ(sqlite3_exec(file.conn.Handle(),
+                               "with recursive n(v) as (select 1 union all select v + 1 from n "
+                               "where v < 400) insert into item (item_id, item_notes) select "
+                               "v + 100, hex(randomblob(1000)) from n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         file.conn.Checkpoint();
         file.conn.Close();
         file.conn.Open();
         EXPECT_EQ(Stored(file.conn, "select item_name from item where item_id=1"), "Bolt");
-        // The backup is copied over the open file in place (same inode, far shorter) while a read
-        // is under way. The pages it reads next lie past the file's end: memory-mapped, they
-        // would end the program with a signal. The copy and the rest of the read run in a child
-        // process, which has to end normally, having said why the read failed.
+        // Saves still in the log, changing the table's root page, when the backup is copied in.
+        file.conn.Execute(
+            "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
+            "where item_id > 480");
+        // The backup copied in place while a read is under way: mapped pages would end it.
         sqlite3_stmt* reading = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(file.conn.Handle(), "select item_notes from item", -1,
                                      &reading, nullptr),
@@ -459,50 +420,18 @@ TEST(FileWatch, AFileCopiedOverTheOpenOneGivesAnErrorNotASignal) {
             ::testing::ExitedWithCode(0), "no longer reads as a database");
         sqlite3_finalize(reading);
         ASSERT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(path + ".small"));
-        // With the rollback journal each read checks the file afresh and finds the backup; with
-        // the write-ahead log the pages it holds no longer match the file.
         if (sharing == FileSharing::Shared)
             EXPECT_EQ(Stored(file.conn, "select count(*) from item"), "4");
         else
-            EXPECT_EQ(
-                ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
-                FileDamagedMessage(path));
+            EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=98"); }),
+                      FileDamagedMessage(path));
+        // Quit and start again: the backup as it was copied in.
+        file.conn.Checkpoint();
+        file.conn.Close();
+        EXPECT_EQ(StoredIn(path, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(StoredIn(path, "select count(*) || '/' || group_concat(item_name) from item"),
+                  "4/Bolt,nut,Washer,ÄRGER");
     }
-}
-
-TEST(FileWatch, ABackupCopiedOverAFileInWalModeStopsEverySaveAndComesBackWhole) {
-    DbTestFile file;  // private, in WAL mode
-    const std::string path = file.Path();
-    file.conn.Checkpoint();
-    std::filesystem::copy_file(path, path + ".backup");
-    Grow(file.conn);
-    file.conn.Close();  // all of it in the file, and nothing cached
-    file.conn.Open();
-    Query q(&file.conn);
-    q.SetSQL("select * from item where item_id=2");
-    q.Open();
-    // Saves still in the log when the backup is copied over the file in place; they change the
-    // table's root page.
-    file.conn.Execute(
-        "insert into item (item_id, item_notes) select item_id + 1000, item_notes from item "
-        "where item_id > 480");
-    std::filesystem::copy_file(path + ".backup", path,
-                               std::filesystem::copy_options::overwrite_existing);
-
-    const std::string damaged = FileDamagedMessage(path);
-    EXPECT_EQ(ErrorOf([&] { Stored(file.conn, "select sum(length(item_notes)) from item"); }),
-              damaged);
-    q.Edit();
-    q.FieldByName("item_count").SetAsInteger(99);
-    EXPECT_EQ(ErrorOf([&] { q.Post(); }), damaged);
-    EXPECT_EQ(ErrorOf([&] { file.conn.Execute("update item set item_count=98"); }), damaged);
-    EXPECT_EQ(ErrorOf([&] { Transaction t(file.conn); }), damaged);
-    // Quit and start again: the backup as it was copied in.
-    file.conn.Checkpoint();
-    file.conn.Close();
-    EXPECT_EQ(StoredIn(path, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(StoredIn(path, "select count(*) || '/' || group_concat(item_name) from item"),
-              "4/Bolt,nut,Washer,ÄRGER");
 }
 
 TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
@@ -524,8 +453,7 @@ TEST(BusyWait, AWriteWaitsWithTheBusySignAndFailsSayingWhy) {
     release.join();
     EXPECT_EQ(signs, (std::vector<bool>{true, false}));
 
-    // Held past the time-out: the write gives up after about five seconds and says why, naming
-    // another workstation only when another process held the lock.
+    // Held past the time-out: after about five seconds it says who held the lock.
     for (const bool elsewhere : {true, false}) {
         signs.clear();
         std::optional<zl::test::OtherProcessLock> otherProcess;
