@@ -1,6 +1,10 @@
 // The letter merge: a byte copy of an RTF template with its tags replaced by escaped values.
 #include <gtest/gtest.h>
 
+#include <limits.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include "core/DataMod.h"
 #include "core/Globals.h"
 #include "core/Template.h"
+#include "platform/desktop/Files.h"
 #include "platform/format/Format.h"
 #include "tests/support/CoreFixture.h"
 
@@ -208,11 +213,15 @@ TEST_F(TemplateMergeTest, ATemplateInADataFolderMergesFromThisWorkstationsDataFo
     }
 }
 
-TEST_F(TemplateMergeTest, ATemplateOver32MbIsRefused) {
+TEST_F(TemplateMergeTest, ATemplateOver32MbIsRefusedUnread) {
     std::ofstream(templatePath, std::ios::binary) << "{\\rtf1 ";
     std::filesystem::resize_file(templatePath, std::uintmax_t{33} << 20);  // sparse
+    const desktop::FileDescriptor watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(inotify_add_watch(watch.get(), templatePath.c_str(), IN_ACCESS), 0);
     Template merge;
     EXPECT_FALSE(merge.Merge(kTemplate, kCustomer, outPath));
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_LT(::read(watch.get(), event, sizeof event), 0) << "the template was read";
     EXPECT_EQ(LastBoxFirstLine(),
               "The template file " + templatePath + " is larger than 32 MB and cannot be merged.");
 }
