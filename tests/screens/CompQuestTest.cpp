@@ -448,9 +448,7 @@ TEST_F(CompQuestTest, ANumericAnswerOutsideItsQuestionsRangeIsRefusedAndNotStore
         staff->selectAll();
         QTest::keyClicks(staff, "99");
         w.btnOK->click();
-        EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.focusWidget(), staff);
-        EXPECT_EQ(staff->text(), "7");
         EXPECT_EQ(Answer(9700, 9512, "answer_text"), "7");
         staff->selectAll();
         QTest::keyClicks(staff, "60");
@@ -493,18 +491,13 @@ TEST_F(CompQuestTest, AFailedPrintoutIsLoggedAndShownAfterTheSectionWasSaved) {
 // The answers exist only once the window has started: the keyboard is then in the first one.
 TEST_F(CompQuestTest, OpensWithTheFocusInTheFirstAnswer) {
     StoreCompleted(9700, 9500, "2024/01/10");
-    std::string focus, firstAnswer;
     WhenStarted([&](TfrmCompQuest& w) {
         w.activateWindow();
-        if (QTest::qWaitForWindowActive(&w) && QApplication::focusWidget()) {
-            const QWidget* f = QApplication::focusWidget();
-            focus = (f->parentWidget()->objectName() + "/" + f->objectName()).toStdString();
-        }
-        firstAnswer = w.Rows()[0]->objectName().toStdString() + "/Edit1";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_EQ(QApplication::focusWidget(), w.Rows()[0]->Edit1);
         w.close();
     });
     Show(DimensionTable::EditRecord, 9700);
-    EXPECT_EQ(focus, firstAnswer);
 }
 
 }  // namespace

@@ -263,7 +263,7 @@ TEST_F(DocumentDialogTest, LinesAreStoredInCentsAndTheTotalIsTheirSum) {
         Today(-1) + "', '" + Today(1) + "', 301.5)");
     Edit(8, kInvoice, [&](DocumentDialog& d) {
         for (int line = 0; line < 3; ++line) {
-            // The new line takes the catalogue's first component; then the dialog is closed.
+            // The catalogue's first component.
             WhenModal<TfrmSelItemType>([](TfrmSelItemType& chooser) { chooser.close(); });
             WhenModal<TfrmLookup>([](TfrmLookup& lookup) {
                 lookup.btnOK->click();

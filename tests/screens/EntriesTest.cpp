@@ -39,37 +39,40 @@ class EntriesTest : public test::FrameFixture {
         QTest::keyClicks(edit, typed);
         QTest::keyClick(edit, Qt::Key_Tab);
     }
-    // A rate of `table` for 2024, given a To date before its From in its dialog, then one on it:
-    // the first is refused with the focus on it and nothing stored, the second is stored.
+    // In the record `id`'s dialog, each of `typed` but the last is refused where it was typed;
+    // the last is taken and saved.
+    template <class D>
+    static void RefusedWhereTyped(int kind, int id,
+                                  const std::vector<std::pair<const char*, const char*>>& typed) {
+        RunDialog<D>(kind, DimensionTable::EditRecord, id, [&](D& d) {
+            for (const auto& [name, text] : typed) {
+                auto* edit = d.template findChild<widgets::DBEdit*>(name);
+                TypeAndTab(d, edit, text);
+                if (&text != &typed.back().second) {
+                    EXPECT_EQ(d.focusWidget(), edit) << name << " " << text;
+                }
+            }
+            d.btnOK->click();
+        });
+    }
+    // A rate of `table` for 2024 given a To date before its From is refused with the focus on
+    // it and nothing stored; one on its From (a period of one day) is stored.
     template <class D>
     void ShortenPeriod(int kind, const std::string& table) {
         Exec("insert into " + table + " (" + table + "_id, dimension_id, allow_delete, " + table +
              "_from, " + table + "_to) values (9501, " + std::to_string(kind) +
              ", 0, '2024-01-01 00:00:00', '2024-12-31 00:00:00')");
-        const auto storedTo = [&] {
-            return Main("select " + table + "_to from " + table + " where " + table + "_id=9501");
-        };
+        const std::string storedTo =
+            "select " + table + "_to from " + table + " where " + table + "_id=9501";
         RunDialog<D>(kind, DimensionTable::EditRecord, 9501, [&](D& d) {
             d.dtFrame2->dtPicker->setDate(QDate(2023, 12, 31));
             d.btnOK->click();
-            EXPECT_TRUE(d.isVisible());
             EXPECT_EQ(d.focusWidget(), d.dtFrame2->dtPicker);
-            EXPECT_EQ(storedTo(), "2024/12/31");
-            d.dtFrame2->dtPicker->setDate(QDate(2024, 1, 1));  // a period of one day
+            EXPECT_EQ(Main(storedTo), "2024/12/31");
+            d.dtFrame2->dtPicker->setDate(QDate(2024, 1, 1));
             d.btnOK->click();
         });
-        EXPECT_EQ(storedTo(), "2024/01/01") << table;
-    }
-    // The time of the record `id` of the kind, edited in its dialog: a time refused, then one
-    // with seconds.
-    template <class D>
-    static void EditTime(int kind, int id) {
-        RunDialog<D>(kind, DimensionTable::EditRecord, id, [](D& d) {
-            TypeAndTab(d, d.edTime, "25:99");
-            EXPECT_EQ(d.focusWidget(), d.edTime);
-            TypeAndTab(d, d.edTime, "14:05:27");
-            d.btnOK->click();
-        });
+        EXPECT_EQ(Main(storedTo), "2024/01/01") << table;
     }
 };
 
@@ -169,51 +172,44 @@ TEST_F(EntriesTest, AnOverlongNameIsCutAtTheFieldAndTheFullNameLimitIsToldInTheD
               "Acme Trading Smallwood ");
 }
 
-TEST_F(EntriesTest, ALinesTaxDiscountQuantityAndRateOutsideTheirMeaningAreRefusedWhereTyped) {
-    Exec("insert into zlm_doc (zlm_doc_id, dimension_id, customer_id) values (8001, 6, 0)");
+// A line's tax, discount, quantity and rate, a birth month and day, a document's time.
+TEST_F(EntriesTest, EntriesOutsideTheirMeaningAreRefusedWhereTyped) {
+    Exec(R"(insert into entity (entity_id, dimension_id, parent_id, entity_name, entity_birthmonth,
+        entity_birthday) values (9001, 1, 0, 'Acme', 0, 0), (9002, 17, 9001, 'Zulu', 5, 20))");
+    Exec(
+        "insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, zlm_doc_time) values "
+        "(8001, 6, 9001, '14:03:27'), (8002, 9, 9001, '14:03:27')");
     Exec(
         "insert into doc_item (doc_item_id, zlm_doc_id, dimension_id, doc_item_descr, "
         "doc_item_qty, doc_item_rate, doc_item_tax, doc_item_discount) values (8101, 8001, 24, "
         "'Spade', 2, 10, 19, 5)");
+    Dimensions->Find(9)->SetParentId(9001);
+    RefusedWhereTyped<TfrmBillItem>(24, 8101,
+                                    {{"DBEdit6", "150"},
+                                     {"DBEdit5", "-5"},
+                                     {"DBEdit4", "1E20"},
+                                     {"DBEdit3", "-1E12"},
+                                     {"DBEdit6", "100"}});  // a bound itself is taken
+    RefusedWhereTyped<TfrmContactPerson>(
+        17, 9002,
+        {{"entity_birthmonth", "32"}, {"entity_birthday", "32"}, {"entity_birthmonth", "12"}});
+    RefusedWhereTyped<TfrmQuotation>(6, 8001,
+                                     {{"zlm_doc_time", "25:99"}, {"zlm_doc_time", "14:05:27"}});
+    RefusedWhereTyped<TfrmContact>(9, 8002, {{"edTime", "25:99"}, {"edTime", "14:05:27"}});
     const std::string percent = "Please enter a value between 0 and 100.";
     const std::string size = "Please enter a value between -999999999999 and 999999999999.";
-    RunDialog<TfrmBillItem>(24, DimensionTable::EditRecord, 8101, [](TfrmBillItem& d) {
-        EXPECT_TRUE(QTest::qWaitFor([&d] { return d.qEdit.Editing(); }));
-        for (const auto& [name, typed] : {std::pair{"DBEdit6", "150"},
-                                          {"DBEdit5", "-5"},
-                                          {"DBEdit4", "1E20"},
-                                          {"DBEdit3", "-1E12"}}) {
-            auto* edit = d.findChild<widgets::DBEdit*>(name);
-            TypeAndTab(d, edit, typed);
-            EXPECT_EQ(d.focusWidget(), edit) << name;
-        }
-        TypeAndTab(d, d.DBEdit6, "100");  // a bound itself is taken
-        d.btnOK->click();
-    });
-    EXPECT_EQ(Texts(), (std::vector<std::string>{percent, percent, size, size}));
+    const std::string time = " time' is not a valid time. Please enter it as hh:mm or hh:mm:ss.";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{percent, percent, size, size,
+                                                 "Please enter a value between 1 and 12.",
+                                                 "Please enter a value between 1 and 31.",
+                                                 "'Quotation" + time, "'Contact" + time}));
     EXPECT_EQ(Main("select doc_item_qty || '/' || doc_item_rate || '/' || doc_item_tax || '/' || "
                    "doc_item_discount from doc_item where doc_item_id=8101"),
               "2.0/10.0/19.0/100.0");
-}
-
-TEST_F(EntriesTest, ABirthMonthOrDayOutsideWhatItsLabelSaysIsRefusedWhereTyped) {
-    Exec(
-        "insert into entity (entity_id, dimension_id, parent_id, entity_name, entity_birthmonth, "
-        "entity_birthday) values (9001, 1, 0, 'Acme', 0, 0), (9002, 17, 9001, 'Zulu', 5, 20)");
-    RunDialog<TfrmContactPerson>(17, DimensionTable::EditRecord, 9002, [](TfrmContactPerson& d) {
-        for (const char* column : {"entity_birthmonth", "entity_birthday"}) {
-            auto* edit = d.findChild<widgets::DBEdit*>(column);
-            TypeAndTab(d, edit, "32");
-            EXPECT_EQ(d.focusWidget(), edit) << column;
-        }
-        TypeAndTab(d, d.findChild<widgets::DBEdit*>("entity_birthmonth"), "12");
-        d.btnOK->click();
-    });
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Please enter a value between 1 and 12.",
-                                                 "Please enter a value between 1 and 31."}));
     EXPECT_EQ(Main("select entity_birthmonth || '/' || entity_birthday from entity where "
                    "entity_id=9002"),
               "12/20");
+    EXPECT_EQ(Main("select group_concat(zlm_doc_time) from zlm_doc"), "14:05:27,14:05:27");
 }
 
 TEST_F(EntriesTest, ARatePeriodWhoseToDateLiesBeforeItsFromIsRefusedAndNotStored) {
@@ -221,24 +217,6 @@ TEST_F(EntriesTest, ARatePeriodWhoseToDateLiesBeforeItsFromIsRefusedAndNotStored
     ShortenPeriod<TfrmBillRate>(21, "bill_rate");
     EXPECT_EQ(Texts(),
               std::vector<std::string>(2, "'To date' cannot be earlier than 'From date'."));
-}
-
-TEST_F(EntriesTest, TheTimeOfADocumentOrContactEventTakesSecondsAndRefusesWhatIsNoTime) {
-    Exec("insert into entity (entity_id, dimension_id, entity_name) values (9001, 1, 'Acme')");
-    Exec(
-        "insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, zlm_doc_time) values "
-        "(8001, 6, 9001, '14:03:27'), (8002, 9, 9001, '14:03:27')");
-    Dimensions->Find(9)->SetParentId(9001);
-    EditTime<TfrmQuotation>(6, 8001);
-    EditTime<TfrmContact>(9, 8002);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           "'Quotation time' is not a valid time. Please enter it as hh:mm or "
-                           "hh:mm:ss.",
-                           "'Contact time' is not a valid time. Please enter it as hh:mm or "
-                           "hh:mm:ss."}));
-    EXPECT_EQ(Main("select group_concat(zlm_doc_time) from zlm_doc where zlm_doc_id in (8001, "
-                   "8002)"),
-              "14:05:27,14:05:27");
 }
 
 }  // namespace

@@ -48,39 +48,28 @@ class FirstFieldTest : public test::FrameFixture {
         FrameFixture::SetUp();
         // The records the dialogs below open on, and their parents.
         dm->zlmConn.ExecuteScript(R"(
-insert into entity (entity_id, dimension_id, parent_id, entity_name) values
-    (9001, 1, 0, 'Smith'), (9002, 17, 9001, 'Jones');
-insert into zlm_doc (zlm_doc_id, dimension_id, customer_id, allow_delete) values
-    (9101, 6, 9001, 0), (9102, 18, 9001, 0);
-insert into doc_item (doc_item_id, zlm_doc_id, dimension_id, allow_delete, doc_item_descr) values
-    (9201, 9101, 24, 0, 'Spade'), (9202, 9101, 22, 0, 'Call back');
-insert into billable (billable_id, dimension_id, allow_delete, billable_descr) values
-    (9301, 14, 0, 'Fitting');
-insert into bill_rate (bill_rate_id, billable_id, dimension_id, allow_delete) values
-    (9401, 9301, 21, 0);
-insert into bill_item (bill_item_id, billable_id, service_id, dimension_id, allow_delete,
-                       bill_item_descr) values (9501, 9301, 9301, 25, 0, 'Fitting');
-insert into billable_image (billable_image_id, billable_id, dimension_id, allow_delete) values
-    (9601, 9301, 29, 0);
-insert into exchange_rate (exchange_rate_id, region_id, dimension_id, allow_delete) values
-    (9701, 0, 27, 0);
-insert into questionnaire (questionnaire_id, dimension_id, questionnaire_name) values
-    (9801, 33, 'Survey');
-insert into quest_section (quest_section_id, questionnaire_id, dimension_id, quest_section_name)
-    values (9802, 9801, 34, 'Site');
-insert into question (question_id, quest_section_id, dimension_id, question_type, question_name)
-    values (9803, 9802, 35, 1, 'Roof');
-insert into choice (choice_id, question_id, dimension_id, choice_text) values
-    (9804, 9803, 36, 'Slate');
-insert into doc_template (doc_template_id, dimension_id, doc_template_name) values
-    (9901, 26, 'Letter');
+insert into entity (entity_id, dimension_id, parent_id) values (9001, 1, 0), (9002, 17, 9001);
+insert into zlm_doc (zlm_doc_id, dimension_id, customer_id) values
+    (9101, 6, 9001), (9102, 18, 9001);
+insert into doc_item (doc_item_id, zlm_doc_id, dimension_id) values
+    (9201, 9101, 24), (9202, 9101, 22);
+insert into billable (billable_id, dimension_id) values (9301, 14);
+insert into bill_rate (bill_rate_id, billable_id, dimension_id) values (9401, 9301, 21);
+insert into bill_item (bill_item_id, billable_id, service_id, dimension_id) values
+    (9501, 9301, 9301, 25);
+insert into billable_image (billable_image_id, billable_id, dimension_id) values (9601, 9301, 29);
+insert into exchange_rate (exchange_rate_id, region_id, dimension_id) values (9701, 0, 27);
+insert into quest_section (quest_section_id, questionnaire_id, dimension_id) values (9802, 0, 34);
+insert into question (question_id, quest_section_id, dimension_id) values (9803, 9802, 35);
+insert into choice (choice_id, question_id, dimension_id) values (9804, 9803, 36);
+insert into doc_template (doc_template_id, dimension_id) values (9901, 26);
 )");
         for (int kind : {6, 7, 8, 9, 17})
             Dimensions->Find(kind)->SetParentId(9001);
     }
 
-    // The object name of the control that has the focus once a D has opened on the kind's
-    // record, or on a new one for record 0 (for a date, its date field's).
+    // The name of the control with the focus once a D has opened on the kind's record (0: a new
+    // one); for a date, its frame's.
     template <class D>
     static std::string FocusAtOpening(int kind, int record) {
         Target(kind, record ? DimensionTable::EditRecord : DimensionTable::Add, record);
@@ -99,7 +88,6 @@ insert into doc_template (doc_template_id, dimension_id, doc_template_name) valu
 };
 
 TEST_F(FirstFieldTest, EveryDialogOpensWithTheFocusInItsFirstField) {
-    // The dialog a list opens on a record of the kind (0: a new one), and its first field.
     const struct {
         std::string (*open)(int kind, int record);
         int kind, record;

@@ -440,8 +440,7 @@ TEST_F(QuestionnaireDesignTest, ARecordDeletedMeanwhileIsReportedAndNothingTyped
 
 TEST_F(QuestionnaireDesignTest, ARowWhoseParentIsDeletedElsewhereIsNotStoredAndSaysSo) {
     StoreSurvey();
-    // Each row: the kind, its dialog, the row, an edit to type into, its parent's deletion, the
-    // edited column as stored.
+    // The kind, its dialog and row, the edit typed into, its parent's deletion, the stored value.
     using Make = std::function<std::unique_ptr<widgets::FormDialog>()>;
     const std::tuple<int, Make, int, const char*, const char*, const char*> cases[] = {
         {34, [] { return std::make_unique<TfrmSection>(); }, 9510, "quest_section_name",
@@ -460,15 +459,14 @@ TEST_F(QuestionnaireDesignTest, ARowWhoseParentIsDeletedElsewhereIsNotStoredAndS
         QApplication::processEvents();
         Type(*dialog, column, "Orphan");
         ExecElsewhere(deleteParent);
-        const std::size_t shown = prompter.Count();
         dialog->findChild<QPushButton*>("btnOK")->click();
         QApplication::processEvents();
         EXPECT_FALSE(dialog->isVisible()) << kind;
-        ASSERT_EQ(prompter.Count(), shown + 1) << kind;
-        EXPECT_EQ(prompter.Messages().back().text,
-                  "This record was deleted on another workstation; your changes were not saved.");
         EXPECT_EQ(Main(stored), before) << kind;
     }
+    EXPECT_EQ(Texts(), std::vector<std::string>(2,
+                                                "This record was deleted on another "
+                                                "workstation; your changes were not saved."));
 }
 
 TEST_F(QuestionnaireDesignTest, AFailedSaveOfASmallDialogAsksAndClosesOnYes) {

@@ -290,36 +290,34 @@ TEST_F(UserDialogsTest, AStaleDialogSavesOnlyItsOwnTicksOverAnotherAdministrator
 
 TEST_F(UserDialogsTest, AnAdministratorRevokedWhileADialogIsOpenStoresNothing) {
     Exec("insert into entity (entity_id, dimension_id, entity_name) values (9001, 3, \"Sales\")");
-    const auto users = [this] {
+    const auto stored = [this] {
         return Main(
             "select (select group_concat(entity_id || ':' || entity_name) from entity where "
             "dimension_id in (3, 4)) || '#' || (select group_concat(group_right_id) from "
             "group_right) || '#' || (select group_concat(group_user_link_id) from "
             "group_user_link where sys_user_id<>2)");  // but the revoked administrator's
     };
-    const std::string before = users();
-    const std::string revoke = "delete from group_user_link where sys_user_id=2";
-    RunDialog<TfrmUserGroup>(3, DimensionTable::EditRecord, 9001, [&](TfrmUserGroup& d) {
-        TypeInto(&d, "entity_name", "Everyone");
-        Tick(d.cbSysOp, {"Change settings (all rights)"});
-        ExecElsewhere(revoke);
+    const std::string before = stored();
+    // Ticks, loses the right elsewhere, saves; then the right is given back.
+    const auto saveRevoked = [this](auto& d, QListWidget* list, const QString& tick) {
+        Tick(list, {tick});
+        ExecElsewhere("delete from group_user_link where sys_user_id=2");
         d.btnOK->click();
         EXPECT_FALSE(d.isVisible());
+        ExecElsewhere(
+            "insert into group_user_link (group_user_link_id, sys_user_id, user_group_id) values "
+            "(9002, 2, 1)");
+    };
+    RunDialog<TfrmUserGroup>(3, DimensionTable::EditRecord, 9001, [&](TfrmUserGroup& d) {
+        TypeInto(&d, "entity_name", "Everyone");
+        saveRevoked(d, d.cbSysOp, "Change settings (all rights)");
     });
-    EXPECT_EQ(users(), before);
-    // A new user, by an administrator whose right goes while the dialog is open.
-    ExecElsewhere(
-        "insert into group_user_link (group_user_link_id, sys_user_id, user_group_id) values "
-        "(9002, 2, 1)");
     RunDialog<TfrmSysUser>(4, DimensionTable::Add, 0, [&](TfrmSysUser& d) {
         TypeInto(&d, "entity_username", "eve");
         TypeInto(&d, "entity_pwd", "secret");
-        Tick(d.cbGroup, {"Administrators"});
-        ExecElsewhere(revoke);
-        d.btnOK->click();
-        EXPECT_FALSE(d.isVisible());
+        saveRevoked(d, d.cbGroup, "Administrators");
     });
-    EXPECT_EQ(users(), before);
+    EXPECT_EQ(stored(), before);
     EXPECT_EQ(Texts(), std::vector<std::string>(
                            2,
                            "You do not have system rights to change users or user groups. "

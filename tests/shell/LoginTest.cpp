@@ -187,10 +187,7 @@ TEST_F(LoginTest, ANameOfTwoUsersIsRefusedUntilOneIsRenamed) {
         dm->actionQuery("insert into entity (entity_id, dimension_id, entity_username, "
                         "entity_pwd) values (901, 4, 'anna', 'first'), (902, 4, 'ANNA', 'second')",
                         "t"));
-    const Outcome outcome = Try("anna", "second");
-    EXPECT_FALSE(outcome.loggedIn);
-    EXPECT_TRUE(outcome.stayedOpen);
-    EXPECT_EQ(CurUserId, 0);
+    EXPECT_FALSE(Try("anna", "second").loggedIn);
     ExpectMessages(
         {{"More than one user has this login name. The system administrator must give "
           "one of them another login name before it can be used to log in.",

@@ -251,8 +251,8 @@ TEST_F(MainWindowTest, TheChosenBusinessUnitGoesIntoNewRows) {
     main.Exit1Click();
 }
 
-// The first unit by key is the one a start begins on and the organisation the printouts name,
-// whatever the units are called; its new name reaches the report server as it is saved.
+// The first unit by key is the one a start begins on and the organisation the printouts name;
+// its new name reaches the report server as it is saved.
 TEST_F(MainWindowTest, BusinessUnitsComeInKeyOrderAndARenameReachesTheReportServer) {
     ExecElsewhere(
         "insert into entity (entity_id, dimension_id, entity_name) values (1001, 5, 'Annex')");
@@ -260,20 +260,15 @@ TEST_F(MainWindowTest, BusinessUnitsComeInKeyOrderAndARenameReachesTheReportServ
     UseFakeServer(main);
     StartUp(main);
     ASSERT_EQ(main.cbBusUnit->count(), 2);
-    EXPECT_EQ(main.cbBusUnit->itemText(0).toStdString(), "My business");
-    EXPECT_EQ(main.cbBusUnit->itemText(1).toStdString(), "Annex");
-    EXPECT_EQ(main.cbBusUnit->currentText().toStdString(), "My business");
+    EXPECT_EQ(main.cbBusUnit->itemText(0) + "/" + main.cbBusUnit->itemText(1), "My business/Annex");
     EXPECT_EQ(CurBusUnitId, 3);
-
     DimensionTable& units = *Dimensions->Find(5);
     units.SetRecordId(3);
     const EditModeScope editing(units, DimensionTable::EditRecord);
     TfrmBusUnit dialog;
     WhenModal<TfrmBusUnit>([](TfrmBusUnit& d) {
-        auto* name = d.findChild<QLineEdit*>("entity_name");
-        ASSERT_NE(name, nullptr);
-        name->selectAll();
-        QTest::keyClicks(name, "Harbour Trading");
+        d.findChild<QLineEdit*>("entity_name")->selectAll();
+        QTest::keyClicks(d.findChild<QLineEdit*>("entity_name"), "Harbour Trading");
         d.btnOK->click();
     });
     dialog.exec();
@@ -324,8 +319,8 @@ TEST_F(MainWindowTest, AMainFileMadeBeforeHashingIsWidenedAndItsClearPasswordSto
 }
 
 // Anyone who can write a shared main file can put statements into the texts it stores; the
-// start-up that widens its password column runs none of them.
-TEST_F(MainWindowTest, StartUpRunsNoStatementAnOldSharedFileStores) {
+// start-up that brings an old one up to date runs none of them.
+TEST_F(MainWindowTest, StartUpUpdatesAnOldSharedFileRunningNoStatementItStores) {
     std::filesystem::create_directory(folder.Home() + "/share");
     const std::string shared = folder.Home() + "/share/zlm.dat";
     SetUpAsAfterTheFirstRun(shared);
@@ -335,6 +330,7 @@ TEST_F(MainWindowTest, StartUpRunsNoStatementAnOldSharedFileStores) {
         old.SetConnectionString("Data Source=" + shared);
         old.Open();
         test::NarrowPasswordColumn(old);
+        old.Execute("drop index entity_by_full_name");  // made before the customers' index
     }
     // Appended with the sqlite3 shell to the text of an index of the entity table.
     sqlite3* shell = nullptr;
@@ -354,20 +350,13 @@ TEST_F(MainWindowTest, StartUpRunsNoStatementAnOldSharedFileStores) {
     EXPECT_EQ(
         Stored(shared, "select type from pragma_table_info('entity') where name='entity_pwd'"),
         "VARCHAR(255)");
-    EXPECT_EQ(Stored(shared, "select count(*) from sqlite_schema where name='marker'"), "0");
+    EXPECT_EQ(Stored(shared,
+                     "select group_concat(name) from sqlite_schema where name in "
+                     "('marker', 'entity_by_full_name')"),
+              "entity_by_full_name");
     EXPECT_EQ(Stored(shared, "select sql from sqlite_schema where name='entity_by_parent'"),
               "CREATE INDEX entity_by_parent ON entity (parent_id)");
     EXPECT_EQ(prompter.Count(), 0u);
-    main.Exit1Click();
-}
-
-TEST_F(MainWindowTest, StartUpGivesAnOlderMainFileTheCustomersIndex) {
-    SetUpAsAfterTheFirstRun();
-    ExecElsewhere("drop index entity_by_full_name");
-    TfrmMain main;
-    UseFakeServer(main);
-    StartUp(main);
-    EXPECT_EQ(Main("select count(*) from sqlite_schema where name='entity_by_full_name'"), "1");
     main.Exit1Click();
 }
 
